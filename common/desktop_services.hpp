@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zensomat {
+
+// Every effect on the desktop that a test must be able to answer and record: message
+// boxes, questions, the folder chooser, and handing files and addresses to the system.
+// The program uses the Qt implementation in ui/; tests use a recorder. It lives here,
+// without Qt, because the overview (no Qt) shows notices and opens its report too.
+class DesktopServices {
+public:
+    virtual ~DesktopServices() = default;
+
+    virtual void information(const std::string& title, const std::string& text) = 0;
+    virtual void warning(const std::string& title, const std::string& text) = 0;
+    virtual void error(const std::string& title, const std::string& text) = 0;
+
+    // The platform's standard yes/no message box with a question icon.
+    virtual bool standard_question(const std::string& title, const std::string& text) = 0;
+    // The program's own yes/no dialog (frage_ja_nein); closing it counts as no.
+    virtual bool frage_ja_nein(const std::string& title, const std::string& text) = 0;
+
+    // The folder the teacher picked, or nothing when the chooser was cancelled.
+    virtual std::optional<std::string> choose_folder(const std::string& title) = 0;
+
+    // Hands a file to the system's viewer (shell action on Windows, open on macOS,
+    // xdg-open elsewhere, waited for). Throws Error when no viewer can be started.
+    virtual void open_file(const std::filesystem::path& path) = 0;
+    // Opens an address in the default browser or mail program; the outcome is not looked at.
+    virtual void open_url(const std::string& url) = 0;
+};
+
+}  // namespace zensomat

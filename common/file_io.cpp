@@ -1,0 +1,83 @@
+#include "common/file_io.hpp"
+
+#include <atomic>
+#include <cerrno>
+
+#include "common/errors.hpp"
+#include "common/platform.hpp"
+
+namespace zensomat {
+
+namespace {
+std::atomic<int> writes_until_failure{0};
+
+bool injected_failure_due() {
+    int remaining = writes_until_failure.load();
+    while (remaining > 0) {
+        if (writes_until_failure.compare_exchange_weak(remaining, remaining - 1)) {
+            return remaining == 1;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+namespace testing {
+void fail_nth_write(int n) { writes_until_failure = n; }
+}  // namespace testing
+
+std::string read_whole_file(const std::filesystem::path& path) {
+    std::FILE* file = open_file(path, "rb");
+    if (!file) {
+        throw file_error(path, "kann nicht gelesen werden", last_system_error());
+    }
+    std::string content;
+    char buffer[65536];
+    while (true) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        content.append(buffer, got);
+        if (got < sizeof buffer) {
+            break;
+        }
+    }
+    const bool failed = std::ferror(file) != 0;
+    const std::error_code reason = last_system_error();
+    std::fclose(file);
+    if (failed) {
+        throw file_error(path, "kann nicht gelesen werden", reason);
+    }
+    return content;
+}
+
+void write_all(std::FILE* file, std::string_view bytes, const std::filesystem::path& path) {
+    if (injected_failure_due()) {
+        throw file_error(path, "kann nicht geschrieben werden",
+                         std::make_error_code(std::errc::io_error));
+    }
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        throw file_error(path, "kann nicht geschrieben werden", last_system_error());
+    }
+}
+
+void close_checked(std::FILE* file, const std::filesystem::path& path) {
+    errno = 0;
+    if (std::fclose(file) != 0) {
+        throw file_error(path, "kann nicht geschrieben werden", last_system_error());
+    }
+}
+
+void create_folders(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        throw folder_error(folder, "kann nicht angelegt werden", error);
+    }
+    // create_directories reports success for an existing regular file on some systems.
+    if (!std::filesystem::is_directory(folder, error)) {
+        throw folder_error(folder, "kann nicht angelegt werden",
+                           error ? error : std::make_error_code(std::errc::not_a_directory));
+    }
+}
+
+}  // namespace zensomat

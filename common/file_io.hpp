@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zensomat {
+
+// The whole content of a file as bytes; throws Error when it cannot be read.
+std::string read_whole_file(const std::filesystem::path& path);
+
+// Writes every byte or throws Error naming `path`. All writes of result and settings
+// files go through here, so a test can make one of them fail.
+void write_all(std::FILE* file, std::string_view bytes, const std::filesystem::path& path);
+
+// Closes and throws Error when the close reports a failed write.
+void close_checked(std::FILE* file, const std::filesystem::path& path);
+
+// Creates the folder with its missing parents; an existing folder is fine. Throws Error.
+void create_folders(const std::filesystem::path& folder);
+
+namespace testing {
+// Makes the n-th call of write_all from now on fail (1 = the next one); 0 switches it off.
+void fail_nth_write(int n);
+}  // namespace testing
+
+}  // namespace zensomat

@@ -1,0 +1,131 @@
+#include "common/platform.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <windows.h>
+#else
+#include <pwd.h>
+#include <unistd.h>
+#endif
+#ifdef __APPLE__
+#include <mach-o/dyld.h>
+#endif
+
+namespace zensomat {
+
+std::string path_to_utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::filesystem::path path_from_utf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::filesystem::path home_folder() {
+#ifdef _WIN32
+    if (const wchar_t* profile = _wgetenv(L"USERPROFILE"); profile && *profile) {
+        return profile;
+    }
+    const wchar_t* drive = _wgetenv(L"HOMEDRIVE");
+    const wchar_t* rest = _wgetenv(L"HOMEPATH");
+    if (drive && rest) {
+        return std::filesystem::path(drive) / rest;
+    }
+    return std::filesystem::current_path();
+#else
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return home;
+    }
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) {
+        return entry->pw_dir;
+    }
+    return std::filesystem::current_path();
+#endif
+}
+
+std::filesystem::path executable_folder() {
+#if defined(_WIN32)
+    std::vector<wchar_t> buffer(32768);
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(),
+                                            static_cast<DWORD>(buffer.size()));
+    if (length == 0) {
+        return std::filesystem::current_path();
+    }
+    return std::filesystem::path(std::wstring(buffer.data(), length)).parent_path();
+#elif defined(__APPLE__)
+    uint32_t size = 0;
+    _NSGetExecutablePath(nullptr, &size);
+    std::vector<char> buffer(size + 1);
+    if (_NSGetExecutablePath(buffer.data(), &size) != 0) {
+        return std::filesystem::current_path();
+    }
+    std::error_code ignored;
+    const auto resolved = std::filesystem::canonical(buffer.data(), ignored);
+    return (ignored ? std::filesystem::path(buffer.data()) : resolved).parent_path();
+#else
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return std::filesystem::current_path();
+    }
+    return self.parent_path();
+#endif
+}
+
+std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
+#ifdef _WIN32
+    std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(path.c_str(), wide_mode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+bool flush_to_disk(std::FILE* file) {
+    if (std::fflush(file) != 0) {
+        return false;
+    }
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    int result = 0;
+    do {
+        result = fsync(fileno(file));
+    } while (result != 0 && errno == EINTR);
+    // Some file systems (pipes, /dev/full, certain network mounts) cannot sync; the
+    // write itself has been checked already, so only real I/O errors count.
+    return result == 0 || errno == EINVAL || errno == ENOTSUP;
+#endif
+}
+
+void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                  std::error_code& error) {
+#ifdef _WIN32
+    if (!MoveFileExW(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+        return;
+    }
+    error.clear();
+#else
+    std::filesystem::rename(from, to, error);
+#endif
+}
+
+std::tm local_time_of(std::time_t moment) {
+    std::tm result{};
+#ifdef _WIN32
+    localtime_s(&result, &moment);
+#else
+    localtime_r(&moment, &result);
+#endif
+    return result;
+}
+
+}  // namespace zensomat

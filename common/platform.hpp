@@ -1,0 +1,40 @@
+#pragma once
+
+// The only place that talks to the operating system directly; everything else stays
+// portable standard C++.
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace zensomat {
+
+// Line end of text files other than the CSV logs (those always use CR LF).
+#ifdef _WIN32
+inline constexpr std::string_view TEXT_LINE_END = "\r\n";
+#else
+inline constexpr std::string_view TEXT_LINE_END = "\n";
+#endif
+
+std::filesystem::path home_folder();
+std::filesystem::path executable_folder();
+
+std::string path_to_utf8(const std::filesystem::path& path);
+std::filesystem::path path_from_utf8(std::string_view text);
+
+// fopen with a path that may hold any character; nullptr and errno on failure.
+std::FILE* open_file(const std::filesystem::path& path, const char* mode);
+
+// Flushes the C buffers and asks the system to put the data on the disk.
+bool flush_to_disk(std::FILE* file);
+
+// Renames `from` over `to`, replacing `to` in one step where the system allows it.
+void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                  std::error_code& error);
+
+std::tm local_time_of(std::time_t moment);
+
+}  // namespace zensomat

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zensomat {
+
+// One member of a key file: its name and its value as a number.
+struct KeyFileMember {
+    std::string name;
+    double value = 0.0;
+};
+
+// Reads the top-level JSON object of a key file. Members keep the file's order; a
+// repeated name keeps its first position and takes the later value. A value converts
+// when it is a number (NaN, Infinity and -Infinity included), true or false, or a
+// string holding a decimal number. Anything else — a missing or unreadable file, a
+// byte-order mark, text that is not UTF-8 or not JSON, a value that does not
+// convert — gives nothing.
+std::optional<std::vector<KeyFileMember>> read_key_file(const std::filesystem::path& file);
+std::optional<std::vector<KeyFileMember>> parse_key_file(const std::string& text);
+
+// The file's text: one member per line, indented by two blanks, non-ASCII as \u escapes,
+// numbers as number text, Infinity/-Infinity/NaN bare, "{}" when empty, the platform's
+// line ends and none after the closing brace.
+std::string key_file_text(const std::vector<KeyFileMember>& members);
+
+// Creates CONFIG_DIR and replaces `file` with the members in one step; throws Error.
+void write_key_file(const std::filesystem::path& file, const std::vector<KeyFileMember>& members);
+
+}  // namespace zensomat

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zensomat {
+
+// The dialect of every CSV file the program writes: ";" between fields, a field in
+// double quotes only when it holds ";", a double quote, CR or LF (quotes inside
+// doubled), and CR LF after every row on every system.
+void append_csv_row(std::string& out, std::initializer_list<std::string_view> fields);
+void append_csv_row(std::string& out, std::span<const std::string_view> fields);
+
+// Splits CSV text of that dialect into records and calls `on_record` for each, in order.
+// Outside quotes CR LF, LF and CR end a record, and an empty line is a record without
+// fields. Malformed quoting is read the way lenient spreadsheets do: a quote inside a
+// bare field is a plain character, characters after a closing quote join the field,
+// and a quoted field still open at the end of the text ends there.
+void for_each_csv_record(std::string_view text,
+                         const std::function<void(const std::vector<std::string>&)>& on_record);
+
+}  // namespace zensomat

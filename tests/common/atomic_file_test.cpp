@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "common/atomic_file.hpp"
+#include "common/errors.hpp"
+#include "common/file_io.hpp"
+#include "tests/support/temp_home.hpp"
+
+namespace zensomat {
+namespace {
+
+std::size_t files_in(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(AtomicFile, replacesTheWholeFile) {
+    const auto target = test::home() / "a.txt";
+    test::write_file(target, "old content that is longer");
+    write_file_atomically(target, "new");
+    EXPECT_EQ(test::read_file(target), "new");
+    EXPECT_EQ(files_in(test::home()), 1u);
+}
+
+TEST(AtomicFile, failedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    const auto target = test::home() / "a.txt";
+    test::write_file(target, "old");
+    zensomat::testing::fail_nth_write(1);
+    EXPECT_THROW(write_file_atomically(target, "new"), Error);
+    EXPECT_EQ(test::read_file(target), "old");
+    EXPECT_EQ(files_in(test::home()), 1u);
+}
+
+TEST(AtomicFile, folderInPlaceOfTheTargetFailsCleanly) {
+    const auto target = test::home() / "a.txt";
+    std::filesystem::create_directory(target);
+    EXPECT_THROW(write_file_atomically(target, "new"), Error);
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_EQ(files_in(test::home()), 1u);
+}
+
+TEST(AtomicFile, missingFolderIsAFailure) {
+    EXPECT_THROW(write_file_atomically(test::home() / "nope" / "a.txt", "x"), Error);
+}
+
+TEST(FileIo, createFoldersFailsWhenAFileIsInTheWay) {
+    test::write_file(test::home() / "blocker", "x");
+    EXPECT_THROW(create_folders(test::home() / "blocker" / "sub"), Error);
+    EXPECT_THROW(create_folders(test::home() / "blocker"), Error);
+    EXPECT_NO_THROW(create_folders(test::home() / "new" / "deep"));
+    EXPECT_NO_THROW(create_folders(test::home() / "new" / "deep"));
+}
+
+}  // namespace
+}  // namespace zensomat

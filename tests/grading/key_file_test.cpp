@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "common/errors.hpp"
+#include "common/file_io.hpp"
+#include "common/platform.hpp"
+#include "common/program_folders.hpp"
+#include "grading/dictation.hpp"
+#include "grading/json_key_file.hpp"
+#include "grading/points.hpp"
+#include "tests/support/temp_home.hpp"
+
+namespace zensomat {
+namespace {
+
+// The files are written with the platform's line end; fixtures use LF.
+std::string with_platform_line_ends(std::string text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += TEXT_LINE_END;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+TEST(PercentageKeyFile, defaultKeyIsSavedByteForByte) {
+    speichere_schluessel(DEFAULT_SCHLUESSEL());
+    EXPECT_EQ(test::read_file(CONFIG_FILE()), with_platform_line_ends(R"({
+  "1": 98.0,
+  "2": 80.0,
+  "3": 65.0,
+  "4": 48.0,
+  "5": 21.0,
+  "6": 0.0
+})"));
+}
+
+TEST(PercentageKeyFile, savedKeyLoadsBack) {
+    Schluessel key = {{1, 95.5}, {2, 80.25}, {3, 60.0}, {4, 45.0}, {5, 20.0}, {6, -1.0}};
+    speichere_schluessel(key);
+    EXPECT_EQ(lade_schluessel(), key);
+}
+
+struct KeyFileCase {
+    const char* name;
+    const char* text;
+    bool loads;  // false: the default key comes back
+};
+
+TEST(PercentageKeyFile, loadsOnlyValidKeys) {
+    const KeyFileCase cases[] = {
+        {"other order", R"({"6": 0, "5": 20, "4": 40, "3": 60, "2": 80, "1": 95})", true},
+        {"extra member", R"({"1": 95, "2": 80, "3": 60, "4": 40, "5": 20, "6": 0, "7": -5})", true},
+        {"string value", R"({"1": "95", "2": 80, "3": 60, "4": 40, "5": 20, "6": 0})", true},
+        {"padded name", R"({" 1 ": 95, "2": 80, "3": 60, "4": 40, "5": 20, "6": 0})", true},
+        {"equal neighbours", R"({"1": 95, "2": 80, "3": 80, "4": 40, "5": 20, "6": 0})", false},
+        {"missing grade", R"({"1": 95, "2": 80, "3": 60, "4": 40, "5": 20})", false},
+        {"null value", R"({"1": null, "2": 80, "3": 60, "4": 40, "5": 20, "6": 0})", false},
+        {"comma in string", R"({"1": "95,5", "2": 80, "3": 60, "4": 40, "5": 20, "6": 0})", false},
+        {"name no number", R"({"eins": 95, "2": 80, "3": 60, "4": 40, "5": 20, "6": 0})", false},
+        {"name with point", R"({"1.0": 95, "2": 80, "3": 60, "4": 40, "5": 20, "6": 0})", false},
+        {"byte-order mark", "\xEF\xBB\xBF{\"1\": 95, \"2\": 80, \"3\": 60, \"4\": 40, \"5\": 20, \"6\": 0}",
+         false},
+        {"array", "[1, 2]", false},
+        {"not json", "1: 95", false},
+        {"trailing text", R"({"1": 95, "2": 80, "3": 60, "4": 40, "5": 20, "6": 0} x)", false},
+    };
+    for (const auto& c : cases) {
+        test::write_file(CONFIG_FILE(), c.text);
+        const Schluessel key = lade_schluessel();
+        if (c.loads) {
+            EXPECT_NE(key, DEFAULT_SCHLUESSEL()) << c.name;
+            EXPECT_TRUE(ist_monoton_absteigend(key)) << c.name;
+        } else {
+            EXPECT_EQ(key, DEFAULT_SCHLUESSEL()) << c.name;
+        }
+    }
+}
+
+TEST(PercentageKeyFile, repeatedNameTakesTheLaterValue) {
+    test::write_file(CONFIG_FILE(),
+                     R"({"1": 50, "2": 80, "3": 60, "4": 40, "5": 20, "6": 0, "1": 97})");
+    EXPECT_EQ(lade_schluessel().at(1), 97.0);
+}
+
+TEST(PercentageKeyFile, missingFileGivesTheDefaultAndCreatesNothing) {
+    EXPECT_EQ(lade_schluessel(), DEFAULT_SCHLUESSEL());
+    EXPECT_FALSE(std::filesystem::exists(CONFIG_FILE()));
+}
+
+TEST(PercentageKeyFile, saveFailureReachesTheCallerAndKeepsTheFile) {
+    test::write_file(CONFIG_FILE(), "keep");
+    zensomat::testing::fail_nth_write(1);
+    EXPECT_THROW(speichere_schluessel(DEFAULT_SCHLUESSEL()), Error);
+    EXPECT_EQ(test::read_file(CONFIG_FILE()), "keep");
+}
+
+TEST(DictationKeyFile, defaultLimitsAreSavedByteForByte) {
+    speichere_diktat_schluessel(DIKTAT_DEFAULT());
+    EXPECT_EQ(test::read_file(DIKTAT_CONFIG_FILE()), with_platform_line_ends(R"({
+  "1": 0.0,
+  "1-": 0.5,
+  "2+": 1.0,
+  "2": 2.0,
+  "2-": 2.5,
+  "3+": 3.0,
+  "3": 5.5,
+  "3-": 6.5,
+  "4+": 7.0,
+  "4": 9.5,
+  "4-": 10.5,
+  "5+": 11.5,
+  "5": 14.5,
+  "5-": 15.5,
+  "6": 16.0
+})"));
+    EXPECT_EQ(lade_diktat_schluessel(), DIKTAT_DEFAULT());
+}
+
+TEST(DictationKeyFile, writesEscapesAndNonFiniteWordsAndReadsThemBack) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const Grenzen limits = {{"ü\"\\😀", -inf}, {"\x7f", inf}};
+    speichere_diktat_schluessel(limits);
+    EXPECT_EQ(test::read_file(DIKTAT_CONFIG_FILE()),
+              with_platform_line_ends("{\n  \"\\u00fc\\\"\\\\\\ud83d\\ude00\": -Infinity,\n"
+                                      "  \"\\u007f\": Infinity\n}"));
+    EXPECT_EQ(lade_diktat_schluessel(), limits);
+
+    speichere_diktat_schluessel({{"1", std::numeric_limits<double>::quiet_NaN()}});
+    const Grenzen nan_back = lade_diktat_schluessel();
+    ASSERT_EQ(nan_back.size(), 1u);
+    EXPECT_TRUE(std::isnan(nan_back[0].max_fehler));
+}
+
+TEST(DictationKeyFile, emptyMapIsTwoCharacters) {
+    speichere_diktat_schluessel({});
+    EXPECT_EQ(test::read_file(DIKTAT_CONFIG_FILE()), "{}");
+    EXPECT_TRUE(lade_diktat_schluessel().empty());
+}
+
+TEST(DictationKeyFile, keepsTheFileOrderAndConvertsValues) {
+    test::write_file(DIKTAT_CONFIG_FILE(),
+                     R"({"6": 16.0, "2": "2.5", "x": true, "y": false, "2": 3, "1": 0})");
+    const Grenzen expected = {{"6", 16.0}, {"2", 3.0}, {"x", 1.0}, {"y", 0.0}, {"1", 0.0}};
+    EXPECT_EQ(lade_diktat_schluessel(), expected);
+}
+
+TEST(DictationKeyFile, damagedFilesGiveTheDefaults) {
+    using namespace std::string_literals;
+    const std::string damaged[] = {
+        R"({"1": null})",
+        R"({"1": "2,5"})",
+        R"({"1": [1]})",
+        R"({"1": {"a": 1}})",
+        "\xEF\xBB\xBF{\"1\": 0}",
+        "{\"\xFC\": 0}",   // not UTF-8
+        R"({"1": Inf})",
+        R"("1")",
+        "",
+        "{\"1\": 0}\0{"s,
+    };
+    for (const std::string& text : damaged) {
+        test::write_file(DIKTAT_CONFIG_FILE(), text);
+        EXPECT_EQ(lade_diktat_schluessel(), DIKTAT_DEFAULT()) << text;
+    }
+}
+
+}  // namespace
+}  // namespace zensomat
