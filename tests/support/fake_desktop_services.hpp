@@ -1,0 +1,80 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/desktop_services.hpp"
+#include "common/errors.hpp"
+
+namespace zensomat::test {
+
+// Records every desktop effect and answers from scripted queues, so no test ever waits
+// for a person. Unscripted questions answer "no"; an unscripted folder chooser cancels.
+class FakeDesktopServices : public DesktopServices {
+public:
+    struct Box {
+        std::string kind;  // "information", "warning", "error", "question", "frage_ja_nein"
+        std::string title;
+        std::string text;
+
+        bool operator==(const Box&) const = default;
+    };
+
+    std::vector<Box> boxes;
+    std::vector<std::filesystem::path> opened_files;
+    std::vector<std::string> opened_urls;
+    std::vector<std::string> folder_chooser_titles;
+
+    std::deque<bool> answers;                         // for both kinds of question
+    std::deque<std::optional<std::string>> folders;  // for the folder chooser
+    std::optional<std::string> open_file_failure;     // makes open_file throw this text
+
+    void information(const std::string& title, const std::string& text) override {
+        boxes.push_back({"information", title, text});
+    }
+    void warning(const std::string& title, const std::string& text) override {
+        boxes.push_back({"warning", title, text});
+    }
+    void error(const std::string& title, const std::string& text) override {
+        boxes.push_back({"error", title, text});
+    }
+    bool standard_question(const std::string& title, const std::string& text) override {
+        boxes.push_back({"question", title, text});
+        return next_answer();
+    }
+    bool frage_ja_nein(const std::string& title, const std::string& text) override {
+        boxes.push_back({"frage_ja_nein", title, text});
+        return next_answer();
+    }
+    std::optional<std::string> choose_folder(const std::string& title) override {
+        folder_chooser_titles.push_back(title);
+        if (folders.empty()) {
+            return std::nullopt;
+        }
+        auto folder = folders.front();
+        folders.pop_front();
+        return folder;
+    }
+    void open_file(const std::filesystem::path& path) override {
+        if (open_file_failure) {
+            throw Error(*open_file_failure);
+        }
+        opened_files.push_back(path);
+    }
+    void open_url(const std::string& url) override { opened_urls.push_back(url); }
+
+private:
+    bool next_answer() {
+        if (answers.empty()) {
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace zensomat::test
