@@ -80,4 +80,22 @@ void create_folders(const std::filesystem::path& folder) {
     }
 }
 
+bool path_exists(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+void delete_file(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    if (!error && std::filesystem::is_directory(status)) {
+        error = std::make_error_code(std::errc::is_a_directory);
+    } else if (!error && !std::filesystem::remove(path, error) && !error) {
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    }
+    if (error) {
+        throw Error("„" + path_to_utf8(path) + "“: " + error.message());
+    }
+}
+
 }  // namespace zensomat

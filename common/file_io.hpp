@@ -20,6 +20,13 @@ void close_checked(std::FILE* file, const std::filesystem::path& path);
 // Creates the folder with its missing parents; an existing folder is fine. Throws Error.
 void create_folders(const std::filesystem::path& folder);
 
+// Whether anything stands at `path`; an error while looking counts as no.
+bool path_exists(const std::filesystem::path& path);
+
+// Removes a file, never a folder. Throws Error "„<path>“: <reason>" when the file is
+// missing, is a folder or cannot be removed.
+void delete_file(const std::filesystem::path& path);
+
 namespace testing {
 // Makes the n-th call of write_all from now on fail (1 = the next one); 0 switches it off.
 void fail_nth_write(int n);

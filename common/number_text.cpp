@@ -63,3 +63,21 @@ std::string number_text(double value) {
 }
 
 }  // namespace zensomat
+
+namespace zensomat {
+
+std::string fixed_text(double value, int decimals) {
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "inf" : "-inf";
+    }
+    // to_chars rounds correctly from the exact binary value, independent of the locale.
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace zensomat

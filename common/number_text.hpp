@@ -11,3 +11,12 @@ namespace zensomat {
 std::string number_text(double value);
 
 }  // namespace zensomat
+
+namespace zensomat {
+
+// `value` with exactly `decimals` digits after the point ("98.0", "2.12"), rounded from
+// the double's exact value with an exact half going to the even digit; "inf", "-inf",
+// "nan" for the values that are no numbers.
+std::string fixed_text(double value, int decimals);
+
+}  // namespace zensomat

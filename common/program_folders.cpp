@@ -57,6 +57,7 @@ const std::filesystem::path& BASE_DIR() {
 
 namespace testing {
 void reset_program_folders() { folders() = Folders{}; }
+void set_base_dir(const std::filesystem::path& folder) { folders().base = folder; }
 }  // namespace testing
 
 }  // namespace zensomat

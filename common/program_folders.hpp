@@ -19,6 +19,8 @@ const std::filesystem::path& BASE_DIR();
 namespace testing {
 // Looks up the home folder and the program folder again (after a test changed HOME).
 void reset_program_folders();
+// Makes BASE_DIR a given folder, so a test can take the data files away.
+void set_base_dir(const std::filesystem::path& folder);
 }  // namespace testing
 
 }  // namespace zensomat

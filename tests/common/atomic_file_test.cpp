@@ -55,3 +55,22 @@ TEST(FileIo, createFoldersFailsWhenAFileIsInTheWay) {
 
 }  // namespace
 }  // namespace zensomat
+
+namespace zensomat {
+namespace {
+
+TEST(FileIo, deleteFileRemovesFilesButNeverFolders) {
+    const auto file = test::home() / "a.csv";
+    test::write_file(file, "x");
+    delete_file(file);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_THROW(delete_file(file), Error);  // vanished meanwhile
+
+    const auto folder = test::home() / "b.csv";
+    std::filesystem::create_directory(folder);
+    EXPECT_THROW(delete_file(folder), Error);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+}  // namespace
+}  // namespace zensomat

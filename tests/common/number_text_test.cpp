@@ -65,3 +65,22 @@ TEST(NumberText, readsBackAsTheSameDouble) {
 
 }  // namespace
 }  // namespace zensomat
+
+namespace zensomat {
+namespace {
+
+TEST(FixedText, roundsHalfToEvenFromTheExactValue) {
+    const std::tuple<double, int, const char*> cases[] = {
+        {98.0, 1, "98.0"},  {87.25, 1, "87.2"}, {87.35, 1, "87.3"},  // 87.35 lies below .35
+        {6.25, 1, "6.2"},   {33.333333, 1, "33.3"}, {62.5, 0, "62"},
+        {87.5, 0, "88"},    {17.0 / 8, 2, "2.12"},  {19.0 / 8, 2, "2.38"},
+        {2.5, 2, "2.50"},   {7.0 / 3, 2, "2.33"},   {1e300, 0, "1" + std::string(300, '0')},
+    };
+    for (const auto& [value, decimals, text] : cases) {
+        EXPECT_EQ(fixed_text(value, decimals), text) << value;
+    }
+    EXPECT_EQ(fixed_text(std::numeric_limits<double>::infinity(), 1), "inf");
+}
+
+}  // namespace
+}  // namespace zensomat
