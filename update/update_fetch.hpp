@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zensomat {
+
+// "https://<update host>/files/downloads/update.txt"; the host is a build setting.
+const std::string& UPDATE_URL();
+
+// The CA certificates shipped beside the program, in BASE_DIR.
+inline constexpr std::string_view CA_BUNDLE_FILE_NAME = "cacert.pem";
+
+struct FetchOptions {
+    std::string url;
+    // Trusted roots; empty asks the system's trust store.
+    std::filesystem::path ca_bundle;
+    // Bounds the connection and every wait for data, not the whole exchange.
+    long timeout_seconds = 5;
+    // A larger answer is a failure: the update file is a few lines.
+    std::size_t max_body_bytes = 1024 * 1024;
+    // Set from another thread to give up, e.g. when the program is closing.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// The CA bundle in `folder` when it is there as a file, else empty (system store).
+std::filesystem::path shipped_ca_bundle(const std::filesystem::path& folder);
+
+// UPDATE_URL with the shipped CA bundle when there is one.
+FetchOptions default_fetch_options();
+
+struct FetchOutcome {
+    // The response body; empty optional when the fetch failed.
+    std::optional<std::string> body;
+    // The failure as the log shows it (kind and details), empty on success.
+    std::string failure;
+};
+
+// GET over HTTPS only (also after redirects), certificate and host name verified, a
+// final status outside 200-299 a failure. Never throws, touches no state of the program
+// and may therefore run on a worker thread.
+FetchOutcome fetch_update_file(const FetchOptions& options) noexcept;
+
+}  // namespace zensomat
