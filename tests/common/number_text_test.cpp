@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <limits>
 #include <random>
 
@@ -74,7 +75,7 @@ TEST(FixedText, roundsHalfToEvenFromTheExactValue) {
         {98.0, 1, "98.0"},  {87.25, 1, "87.2"}, {87.35, 1, "87.3"},  // 87.35 lies below .35
         {6.25, 1, "6.2"},   {33.333333, 1, "33.3"}, {62.5, 0, "62"},
         {87.5, 0, "88"},    {17.0 / 8, 2, "2.12"},  {19.0 / 8, 2, "2.38"},
-        {2.5, 2, "2.50"},   {7.0 / 3, 2, "2.33"},   {1e300, 0, "1" + std::string(300, '0')},
+        {2.5, 2, "2.50"},   {7.0 / 3, 2, "2.33"},   {1e22, 0, "10000000000000000000000"},
     };
     for (const auto& [value, decimals, text] : cases) {
         EXPECT_EQ(fixed_text(value, decimals), text) << value;
