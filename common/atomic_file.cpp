@@ -1,7 +1,6 @@
 #include "common/atomic_file.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <random>
 #include <string>
 
@@ -25,62 +24,78 @@ std::string random_suffix() {
     return suffix;
 }
 
-struct TemporaryFile {
-    std::filesystem::path path;
-    std::FILE* file = nullptr;
+}  // namespace
 
-    ~TemporaryFile() {
-        if (file) {
-            std::fclose(file);
-        }
-        if (!path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
-        }
-    }
-};
-
-void open_unique(TemporaryFile& temp, const std::filesystem::path& target) {
-    std::filesystem::path folder = target.parent_path();
+AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
+    std::filesystem::path folder = target_.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
-    const std::string stem = "." + path_to_utf8(target.filename()) + ".tmp-";
+    const std::string stem = "." + path_to_utf8(target_.filename()) + ".tmp-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path candidate = folder / path_from_utf8(stem + random_suffix());
         // "x": never reuse a file that happens to exist already.
         if (std::FILE* file = open_file(candidate, "wbx")) {
-            temp.path = candidate;
-            temp.file = file;
+            temporary_ = candidate;
+            file_ = file;
             return;
         }
         if (errno != EEXIST) {
-            throw file_error(target, "kann nicht geschrieben werden", last_system_error());
+            throw file_error(target_, "kann nicht geschrieben werden", last_system_error());
         }
     }
-    throw file_error(target, "kann nicht geschrieben werden",
+    throw file_error(target_, "kann nicht geschrieben werden",
                      std::make_error_code(std::errc::file_exists));
 }
 
-}  // namespace
-
-void write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
-    TemporaryFile temp;
-    open_unique(temp, target);
-    write_all(temp.file, bytes, target);
-    if (!flush_to_disk(temp.file)) {
-        throw file_error(target, "kann nicht geschrieben werden", last_system_error());
+AtomicFile::~AtomicFile() {
+    if (file_) {
+        std::fclose(file_);
     }
-    std::FILE* file = temp.file;
-    temp.file = nullptr;
-    close_checked(file, target);
+    if (!temporary_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
+    }
+}
+
+void AtomicFile::write(std::string_view bytes) { write_all(file_, bytes, target_); }
+
+const std::filesystem::path& AtomicFile::path_for_writer() {
+    if (file_) {
+        std::FILE* file = file_;
+        file_ = nullptr;
+        close_checked(file, target_);
+    }
+    return temporary_;
+}
+
+void AtomicFile::commit() {
+    if (!file_) {
+        // Handed to another writer: open again, only to sync what it wrote.
+        file_ = open_file(temporary_, "r+b");
+        if (!file_) {
+            throw file_error(target_, "kann nicht geschrieben werden", last_system_error());
+        }
+    }
+    if (!flush_to_disk(file_)) {
+        throw file_error(target_, "kann nicht geschrieben werden", last_system_error());
+    }
+    std::FILE* file = file_;
+    file_ = nullptr;
+    close_checked(file, target_);
 
     std::error_code error;
-    replace_file(temp.path, target, error);
+    replace_file(temporary_, target_, error);
     if (error) {
-        throw file_error(target, "kann nicht ersetzt werden", error);
+        throw file_error(target_, "kann nicht ersetzt werden", error);
     }
-    temp.path.clear();
+    temporary_.clear();
+}
+
+void write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+    AtomicFile file(target);
+    file.write(bytes);
+    file.commit();
 }
 
 }  // namespace zensomat

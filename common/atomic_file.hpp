@@ -1,13 +1,37 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
 namespace zensomat {
 
-// Replaces `target` with `bytes` in one step: a unique temporary file in the same
-// folder is written, checked, synced and renamed over the target. On any failure the
-// temporary file is removed, the target keeps its old content and Error is thrown.
+// Replaces a file in one step, like QSaveFile: everything is written to a unique
+// temporary file in the target's folder, and only commit() puts it in the target's
+// place, after every write was checked and the data synced to disk. Without a commit
+// (a failure, an exception) the temporary file is removed and the target keeps its old
+// content. Failures throw Error.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::filesystem::path target);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    void write(std::string_view bytes);
+    // For a writer that opens the file by name itself (libharu writes its documents
+    // fastest that way): the temporary file, closed and ready to be overwritten.
+    // commit() then syncs and renames whatever that writer left there.
+    const std::filesystem::path& path_for_writer();
+    void commit();
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    std::FILE* file_ = nullptr;
+};
+
+// The whole file in one go.
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace zensomat

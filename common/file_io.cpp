@@ -32,13 +32,17 @@ std::string read_whole_file(const std::filesystem::path& path) {
         throw file_error(path, "kann nicht gelesen werden", last_system_error());
     }
     std::string content;
-    char buffer[65536];
-    while (true) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-        content.append(buffer, got);
-        if (got < sizeof buffer) {
-            break;
-        }
+    // One allocation of the expected size; a file that grows meanwhile is read to its end.
+    std::error_code ignored;
+    const auto expected = std::filesystem::file_size(path, ignored);
+    if (!ignored && expected < (std::uintmax_t{1} << 32)) {
+        content.resize(static_cast<std::size_t>(expected));
+        content.resize(std::fread(content.data(), 1, content.size(), file));
+    }
+    char piece[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) {
+        content.append(piece, got);
     }
     const bool failed = std::ferror(file) != 0;
     const std::error_code reason = last_system_error();

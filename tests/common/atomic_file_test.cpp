@@ -74,3 +74,29 @@ TEST(FileIo, deleteFileRemovesFilesButNeverFolders) {
 
 }  // namespace
 }  // namespace zensomat
+
+namespace zensomat {
+namespace {
+
+TEST(AtomicFile, piecesBecomeTheFileOnlyWithTheCommit) {
+    const auto target = test::home() / "a.txt";
+    test::write_file(target, "old");
+    {
+        AtomicFile file(target);
+        file.write("new ");
+        file.write("content");
+        EXPECT_EQ(test::read_file(target), "old");
+    }  // abandoned, as when drawing fails half-way
+    EXPECT_EQ(test::read_file(target), "old");
+    EXPECT_EQ(files_in(test::home()), 1u);
+
+    AtomicFile file(target);
+    file.write("new ");
+    file.write("content");
+    file.commit();
+    EXPECT_EQ(test::read_file(target), "new content");
+    EXPECT_EQ(files_in(test::home()), 1u);
+}
+
+}  // namespace
+}  // namespace zensomat
