@@ -1,8 +1,30 @@
 #include "storage/csv.hpp"
 
+#include <array>
+#include <cstring>
+
 namespace zensomat {
 
 namespace {
+
+// The characters that end a bare field or make a field need quotes.
+constexpr std::array<bool, 256> SPECIAL = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {';', '"', '\r', '\n'}) {
+        table[c] = true;
+    }
+    return table;
+}();
+
+bool is_special(char c) { return SPECIAL[static_cast<unsigned char>(c)]; }
+
+// Position of the first special character at or after `from`, or text.size().
+std::size_t next_special(std::string_view text, std::size_t from) {
+    while (from < text.size() && !is_special(text[from])) {
+        ++from;
+    }
+    return from;
+}
 
 template <typename Fields>
 void append_fields(std::string& out, const Fields& fields) {
@@ -12,7 +34,7 @@ void append_fields(std::string& out, const Fields& fields) {
             out += ';';
         }
         first = false;
-        if (field.find_first_of(";\"\r\n") == std::string_view::npos) {
+        if (next_special(field, 0) == field.size()) {
             out += field;
             continue;
         }
@@ -39,7 +61,7 @@ void append_csv_row(std::string& out, std::span<const std::string_view> fields) 
 }
 
 void for_each_csv_record(std::string_view text,
-                         const std::function<void(const std::vector<std::string>&)>& on_record) {
+                         const std::function<void(std::vector<std::string>&)>& on_record) {
     enum class State { StartRecord, StartField, InField, InQuoted, QuoteInQuoted };
 
     std::vector<std::string> fields;
@@ -54,63 +76,72 @@ void for_each_csv_record(std::string_view text,
         on_record(fields);
         fields.clear();
     };
+    // Skips the line end at `i`: CR LF counts as one.
+    const auto after_line_end = [&](std::size_t i) {
+        return i + (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1);
+    };
 
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
         const char c = text[i];
-        const bool line_end = c == '\r' || c == '\n';
         switch (state) {
             case State::StartRecord:
             case State::StartField:
-                if (line_end) {
+                if (c == '\r' || c == '\n') {
                     if (state == State::StartField) {
                         end_field();
                     }
                     end_record();
-                    i += text.substr(i).starts_with("\r\n") ? 2 : 1;
+                    i = after_line_end(i);
                     state = State::StartRecord;
-                    continue;
-                }
-                if (c == '"') {
+                } else if (c == '"') {
                     state = State::InQuoted;
+                    ++i;
                 } else if (c == ';') {
                     end_field();
                     state = State::StartField;
+                    ++i;
                 } else {
-                    field += c;
                     state = State::InField;
                 }
                 break;
             case State::InField:
             case State::QuoteInQuoted:
-                if (line_end) {
+                if (c == '\r' || c == '\n') {
                     end_field();
                     end_record();
-                    i += text.substr(i).starts_with("\r\n") ? 2 : 1;
+                    i = after_line_end(i);
                     state = State::StartRecord;
-                    continue;
-                }
-                if (c == ';') {
+                } else if (c == ';') {
                     end_field();
                     state = State::StartField;
-                } else if (c == '"' && state == State::QuoteInQuoted) {
-                    field += '"';  // a doubled quote inside a quoted field
-                    state = State::InQuoted;
+                    ++i;
+                } else if (c == '"') {
+                    // A doubled quote inside a quoted field, or a stray one in a bare field.
+                    field += '"';
+                    state = state == State::QuoteInQuoted ? State::InQuoted : State::InField;
+                    ++i;
                 } else {
-                    field += c;
+                    // A run of plain characters goes into the field in one step.
+                    std::size_t end = next_special(text, i);
+                    field.append(text, i, end - i);
+                    i = end;
                     state = State::InField;
                 }
                 break;
-            case State::InQuoted:
-                if (c == '"') {
+            case State::InQuoted: {
+                const std::size_t quote = text.find('"', i);
+                const std::size_t end = quote == std::string_view::npos ? size : quote;
+                field.append(text, i, end - i);
+                i = end;
+                if (quote != std::string_view::npos) {
                     state = State::QuoteInQuoted;
-                } else {
-                    field += c;
+                    ++i;
                 }
                 break;
+            }
         }
-        ++i;
     }
     if (state != State::StartRecord) {
         end_field();

@@ -20,7 +20,8 @@ void append_csv_row(std::string& out, std::span<const std::string_view> fields);
 // fields. Malformed quoting is read the way lenient spreadsheets do: a quote inside a
 // bare field is a plain character, characters after a closing quote join the field,
 // and a quoted field still open at the end of the text ends there.
+// The callback may move the fields out; they are cleared after it returns.
 void for_each_csv_record(std::string_view text,
-                         const std::function<void(const std::vector<std::string>&)>& on_record);
+                         const std::function<void(std::vector<std::string>&)>& on_record);
 
 }  // namespace zensomat

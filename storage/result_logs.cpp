@@ -1,7 +1,9 @@
 #include "storage/result_logs.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <span>
 
 #include "common/errors.hpp"
@@ -66,8 +68,8 @@ void append_log_row(const std::filesystem::path& log, std::span<const std::strin
     close_checked(file, log);
 }
 
-std::string_view or_default(const std::string& text, std::string_view fallback) {
-    return text.empty() ? fallback : std::string_view(text);
+std::string or_default(std::string& text, std::string_view fallback) {
+    return text.empty() ? std::string(fallback) : std::move(text);
 }
 
 }  // namespace
@@ -88,15 +90,26 @@ void diktat_csv_zeile(std::string_view name, std::string_view thema, std::string
     append_log_row(log, DIKTAT_HEADER, {stamp, name, thema, art, errors, note, beschreibung});
 }
 
-void for_each_log_record(const std::filesystem::path& log,
-                         const std::function<void(const std::vector<std::string>&)>& on_record) {
-    const std::string text = read_whole_file(log);
+namespace {
+
+// The log's text, checked to be UTF-8; nothing when the log does not exist.
+std::optional<std::string> read_log_text(const std::filesystem::path& log) {
+    if (!path_exists(log)) {
+        return std::nullopt;
+    }
+    std::string text = read_whole_file(log);
     if (!is_valid_utf8(text)) {
-        throw Error("Die Datei " + std::string("„") + path_to_utf8(log) +
+        throw Error("Die Datei „" + path_to_utf8(log) +
                     "“ ist nicht in UTF-8 gespeichert und kann nicht gelesen werden.");
     }
+    return text;
+}
+
+// Calls `on_record` for every record after the first, which is the header.
+void for_each_row_record(std::string_view text,
+                         const std::function<void(std::vector<std::string>&)>& on_record) {
     bool first = true;
-    for_each_csv_record(text, [&](const std::vector<std::string>& record) {
+    for_each_csv_record(text, [&](std::vector<std::string>& record) {
         if (first) {
             first = false;
             return;
@@ -105,37 +118,81 @@ void for_each_log_record(const std::filesystem::path& log,
     });
 }
 
-std::vector<UnifiedRow> _read_noten_csv_rows() {
-    const std::filesystem::path log = get_noten_export_file();
-    std::vector<UnifiedRow> rows;
-    std::error_code error;
-    if (!std::filesystem::exists(log, error)) {
-        return rows;
+// At least one line end per row: room for all rows at once, so that a school's archive
+// is not copied again and again while its table grows.
+std::size_t most_rows_in(const std::optional<std::string>& text) {
+    if (!text) {
+        return 0;
     }
-    for_each_log_record(log, [&](const std::vector<std::string>& f) {
+    const auto lf = static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n'));
+    const auto cr = static_cast<std::size_t>(std::count(text->begin(), text->end(), '\r'));
+    return std::max(lf, cr) + 1;
+}
+
+void append_noten_rows(std::string_view text, std::vector<UnifiedRow>& rows) {
+    for_each_row_record(text, [&](std::vector<std::string>& f) {
         if (f.size() < 6) {
             return;
         }
-        rows.push_back({f[0], f[1], std::string(or_default(f[2], "-")), "Lernzielkontrolle", f[3],
-                        f[4], f[5]});
+        rows.push_back({std::move(f[0]), std::move(f[1]), or_default(f[2], "-"),
+                        "Lernzielkontrolle", std::move(f[3]), std::move(f[4]), std::move(f[5])});
     });
+}
+
+void append_diktat_rows(std::string_view text, std::vector<UnifiedRow>& rows) {
+    for_each_row_record(text, [&](std::vector<std::string>& f) {
+        if (f.size() < 7) {
+            return;
+        }
+        rows.push_back({std::move(f[0]), std::move(f[1]), or_default(f[2], "-"),
+                        or_default(f[3], "Diktat"), std::move(f[4]), std::move(f[5]),
+                        std::move(f[6])});
+    });
+}
+
+}  // namespace
+
+void for_each_log_record(const std::filesystem::path& log,
+                         const std::function<void(std::vector<std::string>&)>& on_record) {
+    const std::optional<std::string> text = read_log_text(log);
+    if (!text) {
+        throw file_error(log, "kann nicht gelesen werden",
+                         std::make_error_code(std::errc::no_such_file_or_directory));
+    }
+    for_each_row_record(*text, on_record);
+}
+
+std::vector<UnifiedRow> _read_noten_csv_rows() {
+    const std::optional<std::string> text = read_log_text(get_noten_export_file());
+    std::vector<UnifiedRow> rows;
+    if (text) {
+        rows.reserve(most_rows_in(text));
+        append_noten_rows(*text, rows);
+    }
     return rows;
 }
 
 std::vector<UnifiedRow> _read_diktat_csv_rows() {
-    const std::filesystem::path log = get_diktat_export_file();
+    const std::optional<std::string> text = read_log_text(get_diktat_export_file());
     std::vector<UnifiedRow> rows;
-    std::error_code error;
-    if (!std::filesystem::exists(log, error)) {
-        return rows;
+    if (text) {
+        rows.reserve(most_rows_in(text));
+        append_diktat_rows(*text, rows);
     }
-    for_each_log_record(log, [&](const std::vector<std::string>& f) {
-        if (f.size() < 7) {
-            return;
-        }
-        rows.push_back({f[0], f[1], std::string(or_default(f[2], "-")),
-                        std::string(or_default(f[3], "Diktat")), f[4], f[5], f[6]});
-    });
+    return rows;
+}
+
+std::vector<UnifiedRow> read_both_logs() {
+    const std::optional<std::string> noten = read_log_text(get_noten_export_file());
+    const std::optional<std::string> diktat = read_log_text(get_diktat_export_file());
+    std::vector<UnifiedRow> rows;
+    rows.reserve(most_rows_in(noten) + most_rows_in(diktat));
+    if (noten) {
+        append_noten_rows(*noten, rows);
+    }
+    if (diktat) {
+        append_diktat_rows(*diktat, rows);
+    }
     return rows;
 }
 

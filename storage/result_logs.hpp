@@ -34,9 +34,14 @@ void diktat_csv_zeile(std::string_view name, std::string_view thema, std::string
 std::vector<UnifiedRow> _read_noten_csv_rows();
 std::vector<UnifiedRow> _read_diktat_csv_rows();
 
-// Calls `on_record` for every record of a log after its first one. Throws Error when
+// The rows of the points log followed by those of the dictation log, each in file order:
+// the combined table before sorting, read into one table that is sized only once.
+std::vector<UnifiedRow> read_both_logs();
+
+// Calls `on_record` for every record of a log after its first one; it may move the
+// fields out. Throws Error when
 // the file cannot be read or is not UTF-8.
 void for_each_log_record(const std::filesystem::path& log,
-                         const std::function<void(const std::vector<std::string>&)>& on_record);
+                         const std::function<void(std::vector<std::string>&)>& on_record);
 
 }  // namespace zensomat

@@ -9,7 +9,7 @@ using Records = std::vector<std::vector<std::string>>;
 
 Records parse(std::string_view text) {
     Records records;
-    for_each_csv_record(text, [&](const std::vector<std::string>& r) { records.push_back(r); });
+    for_each_csv_record(text, [&](std::vector<std::string>& r) { records.push_back(r); });
     return records;
 }
 

@@ -122,3 +122,24 @@ TEST_F(ResultLogs, writeFailuresReachTheCallerAndLeaveNoPartialRow) {
 
 }  // namespace
 }  // namespace zensomat
+
+namespace zensomat {
+namespace {
+
+TEST_F(ResultLogs, bothLogsGivePointsRowsFirstEachInFileOrder) {
+    diktat_csv_zeile("D1", "T", "Hördiktat", 1.0, "2+", "gut (2+)");
+    schreibe_csv_zeile("P1", "M", 1.0, "6", "ungenügend (6)");
+    diktat_csv_zeile("D2", "T", "", 2.0, "2", "gut (2)");
+    schreibe_csv_zeile("P2", "M", 2.0, "6", "ungenügend (6)");
+    std::vector<std::string> names;
+    for (const UnifiedRow& row : read_both_logs()) {
+        names.push_back(row.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"P1", "P2", "D1", "D2"}));
+    EXPECT_EQ(read_both_logs().back().art, "Diktat");
+}
+
+TEST_F(ResultLogs, bothLogsMissingGiveNothing) { EXPECT_TRUE(read_both_logs().empty()); }
+
+}  // namespace
+}  // namespace zensomat
