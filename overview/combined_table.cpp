@@ -1,0 +1,131 @@
+#include "overview/combined_table.hpp"
+
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+
+#include "common/atomic_file.hpp"
+#include "common/unicode.hpp"
+#include "overview/parsed_time_stamp.hpp"
+#include "storage/csv.hpp"
+#include "storage/settings.hpp"
+
+namespace zensomat {
+
+std::vector<std::uint32_t> name_ranks(const std::vector<UnifiedRow>& rows) {
+    // A class has a few hundred pupils however many rows there are, so each distinct
+    // name is lower-cased once and the rows carry small integers instead of texts.
+    std::unordered_map<std::string_view, std::uint32_t> distinct;
+    std::vector<std::string> lowered;
+    std::vector<std::uint32_t> ranks(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto [entry, added] =
+            distinct.try_emplace(rows[i].name, static_cast<std::uint32_t>(lowered.size()));
+        if (added) {
+            lowered.push_back(to_lower(rows[i].name));
+        }
+        ranks[i] = entry->second;
+    }
+
+    // std::string compares its bytes as unsigned char, which for UTF-8 is code-point order.
+    std::vector<std::uint32_t> order(lowered.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return lowered[a] < lowered[b]; });
+    std::vector<std::uint32_t> rank_of(lowered.size());
+    std::uint32_t rank = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && lowered[order[k]] != lowered[order[k - 1]]) {
+            ++rank;
+        }
+        rank_of[order[k]] = rank;
+    }
+
+    for (std::uint32_t& id : ranks) {
+        id = rank_of[id];
+    }
+    return ranks;
+}
+
+namespace {
+
+// A number that orders like the time stamp: counting every month as 31 days leaves gaps
+// but keeps the order.
+std::int64_t minute_number(const ParsedTimeStamp& time) {
+    const std::int64_t days = (std::int64_t{time.year} * 12 + time.month) * 31 + time.day;
+    return (days * 24 + time.hour) * 60 + time.minute;
+}
+
+// Puts rows[order[k]] at place k by following the permutation's cycles, so that no second
+// table of rows is needed. Leaves `order` as the identity.
+void apply_order(std::vector<UnifiedRow>& rows, std::vector<std::uint32_t>& order) {
+    for (std::uint32_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) {
+            continue;
+        }
+        UnifiedRow held = std::move(rows[start]);
+        std::uint32_t target = start;
+        while (order[target] != start) {
+            const std::uint32_t source = order[target];
+            rows[target] = std::move(rows[source]);
+            order[target] = target;
+            target = source;
+        }
+        rows[target] = std::move(held);
+        order[target] = target;
+    }
+}
+
+}  // namespace
+
+void sort_combined_table(std::vector<UnifiedRow>& rows) {
+    struct Key {
+        std::uint32_t name_rank;
+        std::uint32_t index;  // the last component makes the unstable sort keep ties in order
+        std::int64_t minute;
+    };
+    const std::vector<std::uint32_t> ranks = name_ranks(rows);
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
+    for (std::uint32_t i = 0; i < rows.size(); ++i) {
+        keys.push_back({ranks[i], i, minute_number(_parse_date_safe(rows[i].datum))});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.name_rank != b.name_rank) {
+            return a.name_rank < b.name_rank;
+        }
+        if (a.minute != b.minute) {
+            return a.minute < b.minute;
+        }
+        return a.index < b.index;
+    });
+
+    std::vector<std::uint32_t> order(rows.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        order[k] = keys[k].index;
+    }
+    apply_order(rows, order);
+}
+
+void _write_gesamt_csv(const std::vector<UnifiedRow>& rows) {
+    AtomicFile file(get_gesamt_csv_file());
+    // Written in pieces: a school's archive would otherwise need the whole table twice.
+    constexpr std::size_t PIECE = 64 * 1024;
+    std::string piece;
+    piece.reserve(PIECE + 4096);
+    append_csv_row(piece, {"Datum", "Name", "Fach/Thema", "Art", "Punkte/Fehler", "Note",
+                           "Beschreibung"});
+    for (const UnifiedRow& row : rows) {
+        append_csv_row(piece, {row.datum, row.name, row.fach_thema, row.art, row.punkte_fehler,
+                               row.note, row.beschreibung});
+        if (piece.size() >= PIECE) {
+            file.write(piece);
+            piece.clear();
+        }
+    }
+    file.write(piece);
+    file.commit();
+}
+
+}  // namespace zensomat

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "storage/result_logs.hpp"
+
+namespace zensomat {
+
+// For each row, the place of its lower-cased name among the distinct lower-cased names
+// of all rows (0 for the first in code-point order). Names that lower-case alike share
+// a place, so "anna" and "Anna" rank equal while "Ömer" ranks after "Zoe".
+std::vector<std::uint32_t> name_ranks(const std::vector<UnifiedRow>& rows);
+
+// Orders the combined table by (lower-cased name, parsed time stamp); rows with equal
+// keys keep their order.
+void sort_combined_table(std::vector<UnifiedRow>& rows);
+
+// Replaces gesamt_export.csv in the CSV folder; on failure the earlier file stays.
+void _write_gesamt_csv(const std::vector<UnifiedRow>& rows);
+
+}  // namespace zensomat

@@ -1,0 +1,79 @@
+#include "overview/overview_export.hpp"
+
+#include <exception>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/atomic_file.hpp"
+#include "common/platform.hpp"
+#include "overview/combined_table.hpp"
+#include "overview/hpdf_canvas.hpp"
+#include "overview/overview_report.hpp"
+#include "storage/result_logs.hpp"
+#include "storage/settings.hpp"
+
+namespace zensomat {
+
+namespace {
+
+constexpr const char* PDF_LIBRARY_MISSING =
+    "Für den PDF-Export wird die PDF-Bibliothek libharu (Debian-Paket libhpdf-2.3.0) "
+    "benötigt.\n"
+    "\n"
+    "Installationshinweis:\n"
+    "  sudo apt install libhpdf-2.3.0\n"
+    "\n"
+    "Die Datei 'gesamt_export.csv' wurde dennoch erstellt.";
+
+void open_in_viewer(DesktopServices& desktop, const std::filesystem::path& pdf) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(pdf, error);
+    if (error) {
+        absolute = pdf;
+    }
+    try {
+        desktop.open_file(absolute);
+    } catch (const std::exception& failure) {
+        desktop.information("Fertig", "PDF erstellt: " + path_to_utf8(absolute) +
+                                          "\n\nKonnte nicht automatisch geöffnet werden:\n" +
+                                          failure.what());
+    }
+}
+
+}  // namespace
+
+void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop) {
+    combine_csvs_and_export_pdf_grouped_by_student(desktop, make_hpdf_canvas);
+}
+
+void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
+                                                    const PdfCanvasFactory& make_canvas) {
+    std::vector<UnifiedRow> rows = read_both_logs();
+    if (rows.empty()) {
+        desktop.information("Keine Daten", "Es wurden noch keine Ergebnisse gespeichert.");
+        return;
+    }
+    sort_combined_table(rows);
+    // The CSV comes first, so that the teacher has it even when the PDF fails.
+    _write_gesamt_csv(rows);
+
+    std::unique_ptr<PdfCanvas> canvas = make_canvas(PAGE_WIDTH, PAGE_HEIGHT);
+    if (!canvas) {
+        desktop.warning("PDF-Bibliothek fehlt", PDF_LIBRARY_MISSING);
+        return;
+    }
+    const std::filesystem::path pdf = get_gesamt_pdf_file();
+    draw_overview_report(*canvas, rows);
+    AtomicFile file(pdf);
+    canvas->save(file.path_for_writer());
+    file.commit();
+    // The viewer command may block for as long as the viewer is open; the drawing and
+    // the table are not needed there.
+    canvas.reset();
+    rows = {};
+    open_in_viewer(desktop, pdf);
+}
+
+}  // namespace zensomat

@@ -1,0 +1,193 @@
+#include "overview/overview_report.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+#include "common/number_text.hpp"
+#include "common/time_stamp.hpp"
+#include "common/unicode.hpp"
+#include "overview/combined_table.hpp"
+#include "overview/grade_statistics.hpp"
+
+namespace zensomat {
+
+namespace {
+
+constexpr double DATE_BASELINE = TITLE_BASELINE + 2.0;
+// A new pupil group needs room for its heading and at least five rows; a row only needs its
+// own line; the statistics block may reach 8 pt into the bottom margin.
+constexpr double GROUP_LIMIT = MARGIN + 120.0;
+constexpr double ROW_LIMIT = MARGIN + 40.0;
+constexpr double STATISTICS_LIMIT = MARGIN + 120.0;
+constexpr double ROW_PITCH = 14.0;
+constexpr std::size_t DESCRIPTION_LIMIT = 80;
+
+constexpr std::array<std::string_view, 6> COLUMN_HEADERS = {
+    "Datum", "Fach/Thema", "Art", "Punkte/Fehler", "Note", "Beschreibung"};
+constexpr std::array<double, 6> COLUMN_X = {
+    CONTENT_LEFT,           CONTENT_LEFT + 3.0 * CM,  CONTENT_LEFT + 7.8 * CM,
+    CONTENT_LEFT + 11.5 * CM, CONTENT_LEFT + 14.2 * CM, CONTENT_LEFT + 15.8 * CM};
+
+struct PupilGroup {
+    std::string_view name;
+    std::uint32_t name_rank;
+    std::vector<const UnifiedRow*> rows;
+};
+
+// One group per exact name (case and blanks count), in the order in which the names
+// first occur, then stably ordered by lower-cased name.
+std::vector<PupilGroup> group_by_pupil(const std::vector<UnifiedRow>& rows) {
+    const std::vector<std::uint32_t> ranks = name_ranks(rows);
+    std::unordered_map<std::string_view, std::size_t> index;
+    std::vector<PupilGroup> groups;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto [entry, added] = index.try_emplace(rows[i].name, groups.size());
+        if (added) {
+            groups.push_back({rows[i].name, ranks[i], {}});
+        }
+        groups[entry->second].rows.push_back(&rows[i]);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const PupilGroup& a, const PupilGroup& b) {
+        return a.name_rank < b.name_rank;
+    });
+    return groups;
+}
+
+class ReportLayout {
+public:
+    explicit ReportLayout(PdfCanvas& canvas) : canvas_(canvas) {}
+
+    void draw(const std::vector<UnifiedRow>& rows) {
+        cursor_ = CURSOR_TOP;
+        draw_header(canvas_);
+        for (const PupilGroup& group : group_by_pupil(rows)) {
+            draw_group(group);
+        }
+        draw_statistics(rows);
+    }
+
+private:
+    void begin_page() {
+        canvas_.new_page();
+        draw_header(canvas_);
+        cursor_ = CURSOR_TOP;
+    }
+
+    // The group title or its continuation, the rule under it and the column headers;
+    // leaves the cursor at the first row, with the font of the rows set.
+    void draw_heading(const std::string& title) {
+        canvas_.set_font(HELVETICA_BOLD, 12);
+        canvas_.set_stroke_color(RULE_GREY);
+        canvas_.text_left(CONTENT_LEFT, cursor_, title);
+        cursor_ -= 8;
+        canvas_.set_line_width(RULE_WIDTH);
+        canvas_.line(CONTENT_LEFT, cursor_, CONTENT_RIGHT, cursor_);
+        cursor_ -= 10;
+        columns_ = draw_table_header(canvas_, cursor_);
+        cursor_ -= 16;
+        canvas_.set_font(HELVETICA, 10);
+    }
+
+    void draw_group(const PupilGroup& group) {
+        if (cursor_ - 18 < GROUP_LIMIT) {
+            begin_page();
+        }
+        const std::string title = "👤 " + std::string(group.name);
+        draw_heading(title);
+        for (const UnifiedRow* row : group.rows) {
+            if (cursor_ < ROW_LIMIT) {
+                begin_page();
+                draw_heading(title + " (Fortsetzung)");
+            }
+            draw_row(*row);
+            cursor_ -= ROW_PITCH;
+        }
+        cursor_ -= 8;
+    }
+
+    void draw_row(const UnifiedRow& row) {
+        canvas_.text_left(columns_[0], cursor_, row.datum);
+        canvas_.text_left(columns_[1], cursor_, row.fach_thema);
+        canvas_.text_left(columns_[2], cursor_, row.art);
+        canvas_.text_left(columns_[3], cursor_, row.punkte_fehler);
+        canvas_.text_left(columns_[4], cursor_, row.note);
+        canvas_.text_left(columns_[5], cursor_,
+                          shorten_description(row.beschreibung, shortened_));
+    }
+
+    void draw_statistics(const std::vector<UnifiedRow>& rows) {
+        const Statistik stats = _calc_stats(rows);
+        if (cursor_ < STATISTICS_LIMIT) {
+            begin_page();
+        }
+        canvas_.set_font(HELVETICA_BOLD, 12);
+        canvas_.text_left(CONTENT_LEFT, cursor_, "📈 Statistik (gesamt)");
+        cursor_ -= 10;
+        canvas_.set_line_width(RULE_WIDTH);
+        canvas_.set_stroke_color(RULE_GREY);
+        canvas_.line(CONTENT_LEFT, cursor_, CONTENT_RIGHT, cursor_);
+        cursor_ -= 14;
+        canvas_.set_font(HELVETICA, 11);
+        canvas_.text_left(CONTENT_LEFT, cursor_,
+                          "Anzahl Einträge: " + std::to_string(stats.count));
+        cursor_ -= 16;
+        canvas_.text_left(CONTENT_LEFT, cursor_,
+                          "Durchschnittsnote (Grundnote 1–6): " +
+                              average_text(stats.avg, stats.count));
+        cursor_ -= 18;
+        canvas_.set_font(HELVETICA, 10);
+        for (const auto& [grade, number] : stats.spiegel) {
+            canvas_.text_left(CONTENT_LEFT, cursor_,
+                              "Note " + std::to_string(grade) + ": " + std::to_string(number));
+            cursor_ -= 14;
+        }
+    }
+
+    PdfCanvas& canvas_;
+    double cursor_ = CURSOR_TOP;
+    std::array<double, 6> columns_{};
+    std::string shortened_;  // reused, so that rows need no allocation of their own
+};
+
+}  // namespace
+
+void draw_header(PdfCanvas& canvas) {
+    canvas.set_font(HELVETICA_BOLD, 16);
+    canvas.text_left(CONTENT_LEFT, TITLE_BASELINE, "📘 Zensomat – Gesamtübersicht");
+    canvas.set_font(HELVETICA, 9);
+    canvas.text_right(CONTENT_RIGHT, DATE_BASELINE, time_stamp_text());
+}
+
+std::array<double, 6> draw_table_header(PdfCanvas& canvas, double y) {
+    canvas.set_font(HELVETICA_BOLD, 10);
+    for (std::size_t column = 0; column < COLUMN_X.size(); ++column) {
+        canvas.text_left(COLUMN_X[column], y, COLUMN_HEADERS[column]);
+    }
+    // The stroke colour was set on this page with the heading just before.
+    canvas.set_line_width(RULE_WIDTH);
+    canvas.line(CONTENT_LEFT, y - 2, CONTENT_RIGHT, y - 2);
+    return COLUMN_X;
+}
+
+std::string_view shorten_description(std::string_view text, std::string& buffer) {
+    if (count_code_points(text) <= DESCRIPTION_LIMIT) {
+        return text;
+    }
+    buffer.assign(first_code_points(text, DESCRIPTION_LIMIT - 1));
+    buffer += "…";
+    return buffer;
+}
+
+std::string average_text(double avg, std::size_t count) {
+    if (count == 0) {
+        return "–";
+    }
+    return fixed_text(avg, 2);
+}
+
+void draw_overview_report(PdfCanvas& canvas, const std::vector<UnifiedRow>& rows) {
+    ReportLayout(canvas).draw(rows);
+}
+
+}  // namespace zensomat

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/errors.hpp"
+#include "common/time_stamp.hpp"
+#include "overview/hpdf_canvas.hpp"
+#include "overview/overview_export.hpp"
+#include "overview/overview_report.hpp"
+#include "storage/result_logs.hpp"
+#include "tests/overview/log_fixtures.hpp"
+#include "tests/support/fake_desktop_services.hpp"
+#include "tests/support/temp_home.hpp"
+
+namespace zensomat {
+namespace {
+
+TEST(HpdfCanvas, unknownFont_throwsAReadableError) {
+    const auto canvas = make_hpdf_canvas(PAGE_WIDTH, PAGE_HEIGHT);
+    ASSERT_TRUE(canvas);
+    try {
+        canvas->set_font("Comic Sans", 10);
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Das PDF konnte nicht erstellt werden: Die Schrift ist der PDF-Bibliothek "
+                  "nicht bekannt (libharu-Fehler 0x102F).");
+    }
+}
+
+TEST(HpdfCanvas, emptyTextsAndSeveralPages_saveAPdf) {
+    const auto canvas = make_hpdf_canvas(PAGE_WIDTH, PAGE_HEIGHT);
+    ASSERT_TRUE(canvas);
+    canvas->set_font(HELVETICA, 10);
+    canvas->text_left(100, 700, "");
+    canvas->text_right(300, 700, "");
+    canvas->new_page();
+    canvas->set_font(HELVETICA_BOLD, 12);
+    canvas->text_left(100, 700, "👤 ");
+    canvas->save(test::home() / "doc.pdf");
+    const std::string bytes = test::read_file(test::home() / "doc.pdf");
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_NE(bytes.find("/Count 2"), std::string::npos);
+    EXPECT_NE(bytes.rfind("%%EOF"), std::string::npos);
+}
+
+// One word of `pdftotext -bbox`; y counts from the top of the page.
+struct Word {
+    int page;
+    double x_min;
+    double y_max;
+    double x_max;
+    std::string text;
+};
+
+struct ReadBack {
+    std::vector<std::pair<double, double>> page_sizes;
+    std::vector<Word> words;
+};
+
+ReadBack read_back(const std::string& bbox_html) {
+    ReadBack result;
+    const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" )re"
+                          R"re(xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::istringstream lines(bbox_html);
+    std::string line;
+    std::smatch match;
+    while (std::getline(lines, line)) {
+        if (std::regex_search(line, match, page)) {
+            result.page_sizes.emplace_back(std::stod(match[1]), std::stod(match[2]));
+        } else if (std::regex_search(line, match, word)) {
+            result.words.push_back({static_cast<int>(result.page_sizes.size()), std::stod(match[1]),
+                                    std::stod(match[3]), std::stod(match[2]), match[4]});
+        }
+    }
+    return result;
+}
+
+std::string run_tool(const std::string& command, const std::filesystem::path& output) {
+    const std::string line = command + " > \"" + output.string() + "\"";
+    EXPECT_EQ(std::system(line.c_str()), 0) << line;
+    return test::read_file(output);
+}
+
+class RealPdf : public ::testing::Test {
+protected:
+    // pdftotext puts the bottom of a word at its baseline plus Helvetica's descent.
+    static double baseline(const Word& word, double font_size) {
+        return 841.8898 - word.y_max + 0.207 * font_size;
+    }
+
+    const Word& only(const std::string& text) {
+        const Word* found = nullptr;
+        int count = 0;
+        for (const Word& word : pdf.words) {
+            if (word.text == text) {
+                found = &word;
+                ++count;
+            }
+        }
+        EXPECT_EQ(count, 1) << text;
+        if (!found) {
+            throw std::runtime_error("word missing: " + text);
+        }
+        return *found;
+    }
+
+    ReadBack pdf;
+};
+
+TEST_F(RealPdf, sampleClassWithALongGroup_readsBackAsDrawn) {
+    const std::string pdftotext = PDFTOTEXT_EXECUTABLE;
+    const std::string pdffonts = PDFFONTS_EXECUTABLE;
+    if (pdftotext.empty() || pdffonts.empty()) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
+    test::use_result_folders();
+    test::write_sample_class_logs();
+    set_clock([] { return LocalTime{2025, 3, 6, 12, 0, 0}; });
+    for (int i = 1; i <= 50; ++i) {
+        schreibe_csv_zeile("Ben", "Probe" + std::to_string(i), 10.0, "3", "befriedigend (3)");
+    }
+    set_clock([] { return LocalTime{2025, 3, 8, 9, 30, 0}; });
+    test::FakeDesktopServices desktop;
+    combine_csvs_and_export_pdf_grouped_by_student(desktop);
+    const auto file = test::pdf_folder() / "gesamt_export.pdf";
+    ASSERT_EQ(desktop.opened_files, (std::vector<std::filesystem::path>{file}));
+
+    pdf = read_back(run_tool("\"" + pdftotext + "\" -bbox \"" + file.string() + "\" -",
+                             test::home() / "bbox.html"));
+    ASSERT_EQ(pdf.page_sizes.size(), 2u);
+    EXPECT_NEAR(pdf.page_sizes[0].first, 595.2756, 0.001);
+    EXPECT_NEAR(pdf.page_sizes[0].second, 841.8898, 0.001);
+
+    // Header: "• Zensomat – Gesamtübersicht" on both pages, the time right-aligned.
+    int titles = 0;
+    for (const Word& word : pdf.words) {
+        if (word.text == "Gesamtübersicht") {
+            ++titles;
+            EXPECT_NEAR(baseline(word, 16), 785.1969, 0.01);
+        }
+    }
+    EXPECT_EQ(titles, 2);
+    EXPECT_EQ(pdf.words[0].text, "•");
+    EXPECT_NEAR(pdf.words[0].x_min, 56.6929, 0.01);
+    EXPECT_EQ(pdf.words[1].text, "Zensomat");
+    EXPECT_EQ(pdf.words[2].text, "–");
+    int times = 0;
+    for (const Word& word : pdf.words) {
+        if (word.text == "09:30") {
+            ++times;
+            EXPECT_NEAR(word.x_max, 538.5827, 0.01);
+            EXPECT_NEAR(baseline(word, 9), 787.1969, 0.01);
+        }
+    }
+    EXPECT_EQ(times, 2);
+
+    // anna's points row is the first row of the first group, its kind in the third
+    // column; the rows below follow 14 pt apart.
+    std::vector<double> kind_baselines;
+    for (const Word& word : pdf.words) {
+        if (word.page == 1 && word.text == "Lernzielkontrolle") {
+            EXPECT_NEAR(word.x_min, 277.7953, 0.01);
+            kind_baselines.push_back(baseline(word, 10));
+        }
+    }
+    ASSERT_EQ(kind_baselines.size(), 1u + 36u);  // anna's and Ben's first 36
+    EXPECT_NEAR(kind_baselines[0], 723.1969, 0.01);
+    EXPECT_NEAR(kind_baselines[1], 597.1969, 0.01);
+    EXPECT_NEAR(kind_baselines.back(), 107.1969, 0.01);
+
+    const Word& continued = only("(Fortsetzung)");
+    EXPECT_EQ(continued.page, 2);
+    EXPECT_NEAR(baseline(continued, 12), 757.1969, 0.01);
+    EXPECT_EQ(only("Ömer").page, 2);
+    EXPECT_EQ(only("Hördiktat").page, 1);
+
+    const std::string fonts = run_tool("\"" + pdffonts + "\" \"" + file.string() + "\"",
+                                       test::home() / "fonts.txt");
+    const std::regex font_line(R"re(\n(\S+) +Type 1 +WinAnsi )re");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(fonts.begin(), fonts.end(), font_line);
+         it != std::sregex_iterator(); ++it) {
+        names.push_back((*it)[1]);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Helvetica", "Helvetica-Bold"})) << fonts;
+}
+
+}  // namespace
+}  // namespace zensomat

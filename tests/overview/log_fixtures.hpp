@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zensomat::test {
+
+// A log row as the fields stand in the file, so that tests can hold time stamps that
+// the program itself would never write.
+using LogRow = std::vector<std::string>;
+
+// Points the CSV and PDF folders into the test's home folder.
+void use_result_folders();
+std::filesystem::path csv_folder();
+std::filesystem::path pdf_folder();
+
+// Writes noten_export.csv or diktat_export.csv with its header and these rows.
+void write_points_log(const std::vector<LogRow>& rows);
+void write_dictation_log(const std::vector<LogRow>& rows);
+
+// Both logs of a small sample class: three points rows and three dictation rows of anna,
+// Anna, Zoe and Ömer, one of them with a two-digit year.
+void write_sample_class_logs();
+
+}  // namespace zensomat::test
