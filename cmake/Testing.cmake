@@ -3,6 +3,14 @@ include(GoogleTest)
 # One registration for every test program. Widget tests set the offscreen platform
 # themselves when none is set; the environment here covers the rest. Discovery runs
 # at test time, so listing the tests never needs a display at build time.
+set(ZENSOMAT_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+if(ZENSOMAT_SANITIZE)
+  list(APPEND ZENSOMAT_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()
+
 function(zensomat_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -10,5 +18,5 @@ function(zensomat_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "${ZENSOMAT_TEST_ENVIRONMENT}" TIMEOUT 120)
 endfunction()

@@ -1,0 +1,249 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "grading/dictation.hpp"
+#include "tests/support/temp_home.hpp"
+#include "tests/ui/widget_test_helpers.hpp"
+#include "ui/diktat_grenzen_dialog.hpp"
+#include "ui/diktat_gui.hpp"
+#include "ui/notenspiegel_window.hpp"
+#include "ui/qt_text.hpp"
+
+namespace zensomat::test {
+namespace {
+
+class DiktatGuiTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        view = new DiktatGUI(content.get(), desktop);
+    }
+    void calculate(const QString& fehler) {
+        type_into(view->e_fehler, fehler);
+        press_return(view->e_fehler);
+    }
+    std::string status() const { return text_of(view->lbl_calc_status); }
+    void write_log(const std::string& rows) {
+        write_file(diktat_log(), "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n" + rows);
+    }
+
+    DiktatGUI* view = nullptr;
+};
+
+TEST_F(DiktatGuiTest, newViewShowsItsPresets) {
+    EXPECT_EQ(text_of(view->e_fehler), "0");
+    EXPECT_EQ(view->cmb_art->currentText(), QStringLiteral("klassisches Diktat"));
+    EXPECT_EQ(view->cmb_art->count(), 5);
+    EXPECT_FALSE(view->cmb_art->isEditable());
+    EXPECT_EQ(status(), "Noch nicht berechnet");
+    EXPECT_EQ(text_of(view->lbl_info),
+              "Fehlergrenzen:  1≤0.0   1-≤0.5   2+≤1.0   2≤2.0   2-≤2.5   3+≤3.0   3≤5.5   "
+              "3-≤6.5   4+≤7.0   4≤9.5   4-≤10.5   5+≤11.5   5≤14.5   5-≤15.5   6≤16.0");
+}
+
+TEST_F(DiktatGuiTest, gradesTheCountAndLogsTheKindUnchanged) {
+    calculate(QStringLiteral("2,5"));
+    EXPECT_EQ(text_of(view->lbl_note), "gut (2-)  –  2.5 Fehler");
+    EXPECT_EQ(status(), "Note berechnet");
+    type_into(view->e_name, QStringLiteral("Schüler A"));
+    type_into(view->e_thema, QStringLiteral("Frühling"));
+    view->cmb_art->setCurrentIndex(3);
+    calculate(QStringLiteral("0"));
+    EXPECT_EQ(text_of(view->lbl_note), "sehr gut (1)  –  0.0 Fehler");
+    calculate(QStringLiteral("17"));
+    EXPECT_EQ(text_of(view->lbl_note), "ungenügend (6)  –  17.0 Fehler");
+    EXPECT_EQ(read_file(diktat_log()),
+              "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n"
+              "07.03.2025 14:05;-;-;klassisches Diktat;2.5;2-;gut (2-)\r\n"
+              "07.03.2025 14:05;Schüler A;Frühling;Hördiktat;0.0;1;sehr gut (1)\r\n"
+              "07.03.2025 14:05;Schüler A;Frühling;Hördiktat;17.0;6;ungenügend (6)\r\n");
+}
+
+TEST_F(DiktatGuiTest, negativeOrMissingCountIsRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"-1", "Fehlerzahl darf nicht negativ sein."}, {"", nullptr}, {"zwei", nullptr}};
+    for (const auto& [text, message] : cases) {
+        desktop.boxes.clear();
+        calculate(QString::fromUtf8(text));
+        ASSERT_EQ(desktop.boxes.size(), 1u) << text;
+        EXPECT_EQ(desktop.boxes[0].title, "Fehler");
+        if (message) {
+            EXPECT_EQ(desktop.boxes[0].text, message);
+        }
+        EXPECT_EQ(text_of(view->lbl_note), "–");
+        EXPECT_EQ(status(), "Noch nicht berechnet");
+        EXPECT_EQ(text_of(view->e_fehler), text);  // fields keep their contents
+    }
+    EXPECT_FALSE(std::filesystem::exists(diktat_log()));
+}
+
+TEST_F(DiktatGuiTest, choosingAnotherKindMarksTheResultStale) {
+    calculate(QStringLiteral("3"));
+    ASSERT_EQ(status(), "Note berechnet");
+    QTest::keyClick(view->cmb_art, Qt::Key_Down);  // the keyboard way of choosing an entry
+    EXPECT_EQ(status(), "Noch nicht berechnet");
+}
+
+TEST_F(DiktatGuiTest, distributionCountsBaseGradesFromTheLog) {
+    write_log("1;A;T;k;1.0;2+;gut (2+)\r\n"
+              "1;B;T;k;2.5;2-;gut (2-)\r\n"
+              "1;C;T;k;8.0;4;ausreichend (4)\r\n"
+              "kurz;1;2\r\n");
+    child<QAction>(view, "action_spiegel")->trigger();
+    auto* window = content->findChild<NotenspiegelWindow*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("📊 Notenspiegel – Diktate"));
+    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_heading")), "📊  Notenspiegel – Diktate");
+    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_2_anzahl")), "2");
+    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_2_prozent")), "66.7 %");
+    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_4_prozent")), "33.3 %");
+    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_1_prozent")), "0.0 %");
+}
+
+TEST_F(DiktatGuiTest, gradesOutsideOneToSixCountInTheTotalOnly) {
+    write_log("1;A;T;k;1.0;2;gut (2)\r\n1;B;T;k;1.0;0;x\r\n1;C;T;;1.0;;x\r\n1;D;T\r\n");
+    child<QAction>(view, "action_spiegel")->trigger();
+    auto* window = content->findChild<NotenspiegelWindow*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_2_prozent")), "33.3 %");
+    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_6_prozent")), "33.3 %");  // empty grade
+}
+
+TEST_F(DiktatGuiTest, distributionNoticesForMissingAndEmptyLogs) {
+    child<QAction>(view, "action_spiegel")->trigger();
+    EXPECT_EQ(desktop.boxes.back(), (FakeDesktopServices::Box{
+                                        "information", "Leer",
+                                        "Noch keine Diktat-Ergebnisse vorhanden."}));
+    write_log("");
+    child<QAction>(view, "action_spiegel")->trigger();
+    EXPECT_EQ(desktop.boxes.back(), (FakeDesktopServices::Box{
+                                        "information", "Leer",
+                                        "Keine gültigen Noten in der Datei gefunden."}));
+    write_file(diktat_log(), "Datum\r\n1;A;T;k;1.0;2\xFC;x\r\n");  // not UTF-8: nothing at all
+    const std::size_t boxes = desktop.boxes.size();
+    child<QAction>(view, "action_spiegel")->trigger();
+    EXPECT_EQ(desktop.boxes.size(), boxes);
+    EXPECT_EQ(content->findChild<NotenspiegelWindow*>(), nullptr);
+}
+
+TEST_F(DiktatGuiTest, resetDeletesTheLogOnlyAfterYes) {
+    child<QAction>(view, "action_spiegel_reset")->trigger();
+    EXPECT_EQ(desktop.boxes.back(), (FakeDesktopServices::Box{
+                                        "information", "Info",
+                                        "Noch keine Diktat-Ergebnisse vorhanden."}));
+    write_log("1;A;T;k;1.0;2;gut (2)\r\n");
+    desktop.answers = {false};
+    child<QAction>(view, "action_spiegel_reset")->trigger();
+    EXPECT_EQ(desktop.boxes.back(),
+              (FakeDesktopServices::Box{"question", "Zurücksetzen",
+                                        "Möchtest du die Diktat-Ergebnisse (CSV) löschen?"}));
+    EXPECT_TRUE(std::filesystem::exists(diktat_log()));
+    desktop.answers = {true};
+    child<QAction>(view, "action_spiegel_reset")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(diktat_log()));
+    EXPECT_EQ(desktop.boxes.back(), (FakeDesktopServices::Box{"information", "Zurückgesetzt",
+                                                               "Die Datei wurde gelöscht."}));
+}
+
+class GrenzenDialogTest : public DiktatGuiTest {
+protected:
+    DiktatGrenzenDialog* open() {
+        QTest::mouseClick(child<QPushButton>(view, "btn_grenzen"), Qt::LeftButton);
+        auto* dialog = content->findChild<DiktatGrenzenDialog*>();
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+    QLineEdit* entry(DiktatGrenzenDialog* dialog, const char* note) {
+        for (const auto& [name, field] : dialog->entries) {
+            if (name == note) {
+                return field;
+            }
+        }
+        ADD_FAILURE() << "no entry for " << note;
+        return nullptr;
+    }
+    void save(DiktatGrenzenDialog* dialog) {
+        QTest::mouseClick(child<QPushButton>(dialog, "speichern"), Qt::LeftButton);
+    }
+};
+
+TEST_F(GrenzenDialogTest, showsTheLimitsInTheMapsOrder) {
+    DiktatGrenzenDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Notengrenzen (Fehler)"));
+    EXPECT_TRUE(dialog->isModal());
+    ASSERT_EQ(dialog->entries.size(), 15u);
+    EXPECT_EQ(dialog->entries.front().first, "1");
+    EXPECT_EQ(text_of(dialog->entries.front().second), "0.0");
+    EXPECT_EQ(dialog->entries.back().first, "6");
+    EXPECT_EQ(text_of(dialog->entries.back().second), "16.0");
+    EXPECT_EQ(text_of(child<QLabel>(dialog, "hinweis")),
+              "Hinweis: Werte müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …)");
+}
+
+TEST_F(GrenzenDialogTest, refusesFallingLimitsAndAcceptsEqualNeighbours) {
+    DiktatGrenzenDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    type_into(entry(dialog, "2"), QStringLiteral("0,9"));
+    save(dialog);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "Grenzen müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …).");
+    EXPECT_TRUE(dialog->isVisible());
+
+    type_into(entry(dialog, "2"), QStringLiteral("eins"));
+    save(dialog);
+    EXPECT_EQ(desktop.boxes.back().text, "Bitte gültige Zahlen eingeben (z. B. 1.5).");
+    EXPECT_FALSE(std::filesystem::exists(DIKTAT_CONFIG_FILE()));
+
+    type_into(entry(dialog, "2"), QStringLiteral("1"));
+    save(dialog);
+    EXPECT_EQ(desktop.boxes.size(), 2u);
+    EXPECT_NE(text_of(view->lbl_info).find("2+≤1.0   2≤1.0   2-≤2.5"), std::string::npos);
+    EXPECT_EQ(lade_diktat_schluessel()[3], (Grenze{"2", 1.0}));
+    calculate(QStringLiteral("1"));
+    EXPECT_EQ(text_of(view->lbl_note), "gut (2+)  –  1.0 Fehler");
+}
+
+TEST_F(GrenzenDialogTest, fallingFileIsShownAsItStandsButCannotBeSavedUnchanged) {
+    speichere_diktat_schluessel({{"6", 16.0}, {"1", 0.0}});
+    delete view;
+    view = new DiktatGUI(content.get(), desktop);
+    EXPECT_EQ(text_of(view->lbl_info), "Fehlergrenzen:  6≤16.0   1≤0.0");
+    DiktatGrenzenDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->_ordered_keys, (std::vector<std::string>{"6", "1"}));
+    save(dialog);
+    EXPECT_EQ(desktop.boxes.back().text, "Grenzen müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …).");
+    calculate(QStringLiteral("0"));
+    EXPECT_EQ(text_of(view->lbl_note), "sehr gut (1)  –  0.0 Fehler");
+}
+
+TEST_F(GrenzenDialogTest, emptyLimitsSayThatThereAreNoGrades) {
+    speichere_diktat_schluessel({});
+    delete view;
+    view = new DiktatGUI(content.get(), desktop);
+    EXPECT_EQ(text_of(view->lbl_info), "Fehlergrenzen:  ");
+    DiktatGrenzenDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->entries.empty());
+    EXPECT_NE(text_of(child<QLabel>(dialog, "keine_grenzen")).find("keine Notengrenzen"),
+              std::string::npos);
+    calculate(QStringLiteral("0"));
+    EXPECT_EQ(text_of(view->lbl_note), "ungenügend (6)  –  0.0 Fehler");
+}
+
+TEST_F(GrenzenDialogTest, limitsFileThatCannotBeWrittenKeepsTheViewsLimits) {
+    std::filesystem::create_directories(DIKTAT_CONFIG_FILE());
+    DiktatGrenzenDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    save(dialog);
+    EXPECT_EQ(desktop.boxes.back().text, "Bitte gültige Zahlen eingeben (z. B. 1.5).");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(view->grenzen, DIKTAT_DEFAULT());
+}
+
+}  // namespace
+}  // namespace zensomat::test

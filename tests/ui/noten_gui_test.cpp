@@ -1,0 +1,307 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/platform.hpp"
+#include "common/program_folders.hpp"
+#include "grading/points.hpp"
+#include "tests/support/temp_home.hpp"
+#include "tests/ui/widget_test_helpers.hpp"
+#include "ui/noten_gui.hpp"
+#include "ui/notenspiegel_window.hpp"
+#include "ui/prozent_dialog.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/result_panel.hpp"
+
+namespace zensomat::test {
+namespace {
+
+class NotenGuiTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        view = new NotenGUI(content.get(), desktop);
+    }
+
+    void calculate(const QString& max, const QString& punkte) {
+        type_into(view->e_max, max);
+        type_into(view->e_punkte, punkte);
+        press_return(view->e_punkte);
+    }
+
+    std::string status() const { return text_of(view->lbl_calc_status); }
+
+    NotenGUI* view = nullptr;
+};
+
+TEST_F(NotenGuiTest, newViewShowsItsPresets) {
+    EXPECT_EQ(text_of(view->e_max), "50");
+    EXPECT_EQ(text_of(view->e_punkte), "");
+    EXPECT_EQ(text_of(view->lbl_note), "–");
+    EXPECT_EQ(status(), "Noch nicht berechnet");
+    EXPECT_EQ(text_of(view->lbl_info), "Prozentgrenzen:  1:98  2:80  3:65  4:48  5:21  6:0");
+    EXPECT_EQ(view->e_max->alignment() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(child<QPushButton>(view, "btn_uebersicht")->text(), QStringLiteral("📋 Übersicht"));
+}
+
+TEST_F(NotenGuiTest, returnInThePointsFieldCalculatesAndLogsOneRow) {
+    type_into(view->e_name, QStringLiteral(" Schüler A "));
+    type_into(view->e_fach, QStringLiteral("Mathe"));
+    calculate(QStringLiteral("50"), QStringLiteral("47"));
+    EXPECT_EQ(text_of(view->lbl_note), "gut (2+)");
+    EXPECT_EQ(status(), "Note berechnet");  // the release of that Return changes nothing
+    EXPECT_EQ(test::read_file(noten_log()),
+              "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
+              "07.03.2025 14:05;Schüler A;Mathe;47.0;2+;gut (2+)\r\n");
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(NotenGuiTest, commaIsTheDecimalSeparatorAndEmptyTextsAreLoggedAsDash) {
+    calculate(QStringLiteral("50"), QStringLiteral("42,5"));
+    EXPECT_EQ(text_of(view->lbl_note), "gut (2)");
+    EXPECT_EQ(test::read_file(noten_log()),
+              "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
+              "07.03.2025 14:05;-;-;42.5;2;gut (2)\r\n");
+}
+
+TEST_F(NotenGuiTest, returnInOtherFieldsDoesNotCalculate) {
+    type_into(view->e_punkte, QStringLiteral("40"));
+    press_return(view->e_name);
+    press_return(view->e_max);
+    EXPECT_EQ(text_of(view->lbl_note), "–");
+    EXPECT_FALSE(std::filesystem::exists(noten_log()));
+}
+
+TEST_F(NotenGuiTest, inputsThatAreNoNumbersChangeNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"50", ""}, {"50", "abc"}, {"0", "10"}, {"", "10"}, {"50", "inf"}};
+    for (const auto& [max, punkte] : cases) {
+        desktop.boxes.clear();
+        calculate(QString::fromUtf8(max), QString::fromUtf8(punkte));
+        ASSERT_EQ(desktop.boxes.size(), 1u) << max << " / " << punkte;
+        EXPECT_EQ(desktop.boxes[0].kind, "error");
+        EXPECT_EQ(desktop.boxes[0].title, "Fehler");
+        EXPECT_EQ(text_of(view->lbl_note), "–");
+        EXPECT_EQ(status(), "Noch nicht berechnet");
+    }
+    EXPECT_EQ(desktop.boxes.back().text.find("Division"), std::string::npos);
+    calculate(QStringLiteral("0"), QStringLiteral("0"));
+    EXPECT_NE(desktop.boxes.back().text.find("Division durch null"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(noten_log()));
+    view->_zeige_spiegel();
+    EXPECT_EQ(desktop.boxes.back().title, "Leer");
+}
+
+TEST_F(NotenGuiTest, logThatCannotBeWrittenStillShowsAndCountsTheGrade) {
+    calculate(QStringLiteral("50"), QStringLiteral("50"));
+    ASSERT_EQ(status(), "Note berechnet");
+    timers->advance(1000);
+    std::filesystem::remove(noten_log());
+    std::filesystem::create_directory(noten_log());  // a folder where the log should be
+
+    view->e_punkte->setText(QStringLiteral("10"));  // no key events: the status stays
+    press_return(view->e_punkte);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].title, "Fehler");
+    EXPECT_EQ(text_of(view->lbl_note), "ungenügend (6)");
+    EXPECT_EQ(status(), "Note berechnet");  // unchanged by the failed calculation
+    EXPECT_EQ(timers->pending(), 0u);       // no animation started
+    view->lbl_note->ensurePolished();
+    EXPECT_EQ(view->lbl_note->palette().color(QPalette::WindowText).name(), "#2e7d32");
+    EXPECT_EQ(view->lbl_note->font(), view->result_panel->note_base_font);
+    EXPECT_EQ(view->statistik[5], 1);
+}
+
+TEST_F(NotenGuiTest, statusLineTurnsStaleOnEditsAndFocusLoss) {
+    calculate(QStringLiteral("50"), QStringLiteral("47"));
+    ASSERT_EQ(status(), "Note berechnet");
+    EXPECT_EQ(view->lbl_calc_status->property("labelStyle").toString(), "CalcStatusGood");
+
+    QTest::keyClick(view->e_name, Qt::Key_A);
+    EXPECT_EQ(status(), "Noch nicht berechnet");
+    EXPECT_EQ(view->lbl_calc_status->property("labelStyle").toString(), "CalcStatusBad");
+    EXPECT_EQ(text_of(view->lbl_note), "gut (2+)");  // the last grade stays
+
+    press_return(view->e_punkte);
+    ASSERT_EQ(status(), "Note berechnet");
+    QTest::keyRelease(view->e_fach, Qt::Key_Shift);
+    EXPECT_EQ(status(), "Noch nicht berechnet");
+
+    press_return(view->e_punkte);
+    QFocusEvent focus_out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(view->e_max, &focus_out);
+    EXPECT_EQ(status(), "Noch nicht berechnet");
+}
+
+TEST_F(NotenGuiTest, animationGrowsAndShrinksInTheGradesColour) {
+    const std::tuple<const char*, const char*> cases[] = {
+        {"47", "#2e7d32"}, {"33", "#f9a825"}, {"25", "#f9a825"}, {"12", "#c62828"}, {"0", "#c62828"}};
+    for (const auto& [punkte, colour] : cases) {
+        calculate(QStringLiteral("50"), QString::fromUtf8(punkte));
+        const int sizes[] = {22, 24, 26, 28, 30, 28, 26, 24, 22};
+        for (const int size : sizes) {
+            view->lbl_note->ensurePolished();
+            EXPECT_EQ(view->lbl_note->font().pointSize(), size) << punkte;
+            EXPECT_TRUE(view->lbl_note->font().bold());
+            EXPECT_EQ(view->lbl_note->palette().color(QPalette::WindowText).name(), colour);
+            timers->advance(80);
+        }
+        EXPECT_EQ(view->lbl_note->font(), view->result_panel->note_base_font);
+        EXPECT_EQ(view->lbl_note->palette().color(QPalette::WindowText).name(), colour);
+        EXPECT_EQ(timers->pending(), 0u);
+    }
+}
+
+TEST_F(NotenGuiTest, animationStepAfterTheViewIsGoneDoesNothing) {
+    calculate(QStringLiteral("50"), QStringLiteral("47"));
+    ASSERT_EQ(timers->pending(), 1u);
+    delete view;
+    EXPECT_TRUE(timers->run_next());  // must neither crash nor schedule more
+    EXPECT_EQ(timers->pending(), 0u);
+}
+
+TEST_F(NotenGuiTest, animationWithRealTimersEndsQuietlyAfterTheViewIsGone) {
+    timers.reset();  // Qt's own timers from here on
+    calculate(QStringLiteral("50"), QStringLiteral("47"));
+    QPointer<QLabel> label(view->lbl_note);
+    delete view;
+    EXPECT_TRUE(label.isNull());
+    QTest::qWait(250);  // the pending steps come due now and must find nothing to do
+    auto* next = new NotenGUI(content.get(), desktop);
+    EXPECT_EQ(text_of(next->lbl_note), "–");
+}
+
+TEST_F(NotenGuiTest, distributionShowsSharesRoundedHalfToEven) {
+    calculate(QStringLiteral("50"), QStringLiteral("50"));  // one grade 1
+    type_into(view->e_punkte, QStringLiteral("10"));
+    for (int i = 0; i < 15; ++i) {
+        press_return(view->e_punkte);  // fifteen grade 6
+    }
+    ASSERT_EQ(view->statistik[0] + view->statistik[5], 16);
+    child<QAction>(view, "action_spiegel")->trigger();
+    auto* window = content->findChild<NotenspiegelWindow*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Notenspiegel"));
+    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_1_prozent")), "6.2 %");
+    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_6_anzahl")), "15");
+    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_6_prozent")), "93.8 %");
+    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_3_prozent")), "0.0 %");
+}
+
+TEST_F(NotenGuiTest, resetEmptiesTheDistributionWithoutAsking) {
+    calculate(QStringLiteral("50"), QStringLiteral("40"));
+    child<QAction>(view, "action_spiegel_reset")->trigger();
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0], (FakeDesktopServices::Box{"information", "Zurückgesetzt",
+                                                           "Der Notenspiegel wurde auf 0 gesetzt."}));
+    child<QAction>(view, "action_spiegel")->trigger();
+    EXPECT_EQ(desktop.boxes.back(),
+              (FakeDesktopServices::Box{"information", "Leer", "Noch keine Noten berechnet."}));
+    EXPECT_EQ(content->findChild<NotenspiegelWindow*>(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(noten_log()));
+}
+
+TEST_F(NotenGuiTest, infoLineRoundsHalfToEven) {
+    view->_update_schluessel({{1, 87.5}, {2, 62.5}, {3, 50.4}, {4, 30.6}, {5, 10.0}, {6, -0.4}});
+    EXPECT_EQ(text_of(view->lbl_info), "Prozentgrenzen:  1:88  2:62  3:50  4:31  5:10  6:0");
+}
+
+class ProzentDialogTest : public NotenGuiTest {
+protected:
+    ProzentDialog* open() {
+        QTest::mouseClick(child<QPushButton>(view, "btn_prozente"), Qt::LeftButton);
+        auto* dialog = content->findChild<ProzentDialog*>();
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+    void set(ProzentDialog* dialog, const std::vector<const char*>& values) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            type_into(dialog->entries.at(static_cast<int>(i) + 1), QString::fromUtf8(values[i]));
+        }
+    }
+    void save(ProzentDialog* dialog) {
+        QTest::mouseClick(child<QPushButton>(dialog, "speichern"), Qt::LeftButton);
+    }
+};
+
+TEST_F(ProzentDialogTest, showsTheKeyWithOneDecimalAndSavesTheNewKey) {
+    ProzentDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Prozente ändern"));
+    EXPECT_EQ(text_of(dialog->entries.at(1)), "98.0");
+    EXPECT_EQ(text_of(dialog->entries.at(6)), "0.0");
+
+    set(dialog, {"97,5", "85", "70", "50", "25", "0"});
+    QPointer<ProzentDialog> guard(dialog);
+    save(dialog);
+    QApplication::processEvents();
+    EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(text_of(view->lbl_info), "Prozentgrenzen:  1:98  2:85  3:70  4:50  5:25  6:0");
+    EXPECT_EQ(lade_schluessel().at(1), 97.5);
+    calculate(QStringLiteral("100"), QStringLiteral("84"));
+    EXPECT_EQ(text_of(view->lbl_note), "befriedigend (3+)");
+}
+
+TEST_F(ProzentDialogTest, refusesKeysThatDoNotFallAndTextsThatAreNoNumbers) {
+    ProzentDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
+        {{"98", "80", "80", "48", "21", "0"}, "Grenzen müssen fallend sein (1 > 2 > 3 ...)."},
+        {{"98", "80", "65", "x", "21", "0"}, "Bitte gültige Zahlen eingeben."},
+        {{"98", "80", "65", "48", "21", ""}, "Bitte gültige Zahlen eingeben."},
+        {{"inf", "80", "65", "48", "21", "0"}, "Bitte gültige Zahlen eingeben."},
+        {{"98", "80", "65", "48", "21", "nan"}, "Bitte gültige Zahlen eingeben."},
+    };
+    for (const auto& [values, message] : cases) {
+        desktop.boxes.clear();
+        set(dialog, values);
+        save(dialog);
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(desktop.boxes[0].text, message);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(text_of(dialog->entries.at(4)), values[3]);  // entries stay as typed
+    }
+    EXPECT_FALSE(std::filesystem::exists(CONFIG_FILE()));
+    EXPECT_EQ(text_of(view->lbl_info), "Prozentgrenzen:  1:98  2:80  3:65  4:48  5:21  6:0");
+}
+
+TEST_F(ProzentDialogTest, keyFileThatCannotBeWrittenKeepsTheOldKey) {
+    std::filesystem::create_directories(CONFIG_FILE());
+    ProzentDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    set(dialog, {"90", "80", "65", "48", "21", "0"});
+    save(dialog);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "Bitte gültige Zahlen eingeben.");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(view->schluessel, DEFAULT_SCHLUESSEL());
+}
+
+TEST_F(ProzentDialogTest, savingUnchangedRoundsToOneDecimal) {
+    speichere_schluessel({{1, 87.25}, {2, 80.0}, {3, 65.0}, {4, 48.0}, {5, 21.0}, {6, 0.0}});
+    delete view;
+    view = new NotenGUI(content.get(), desktop);
+    ProzentDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(text_of(dialog->entries.at(1)), "87.2");
+    save(dialog);
+    EXPECT_EQ(lade_schluessel().at(1), 87.2);
+}
+
+TEST_F(ProzentDialogTest, cancelClosesWithoutSaving) {
+    ProzentDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    set(dialog, {"90", "80", "65", "48", "21", "0"});
+    QPointer<ProzentDialog> guard(dialog);
+    QTest::mouseClick(child<QPushButton>(dialog, "abbrechen"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(CONFIG_FILE()));
+    EXPECT_EQ(view->schluessel, DEFAULT_SCHLUESSEL());
+}
+
+}  // namespace
+}  // namespace zensomat::test

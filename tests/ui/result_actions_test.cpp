@@ -1,0 +1,189 @@
+#include <QPlainTextEdit>
+
+#include "common/platform.hpp"
+#include "common/program_folders.hpp"
+#include "storage/settings.hpp"
+#include "tests/support/temp_home.hpp"
+#include "tests/ui/widget_test_helpers.hpp"
+#include "ui/changelog_window.hpp"
+#include "ui/diktat_gui.hpp"
+#include "ui/noten_gui.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/result_actions.hpp"
+
+namespace zensomat::test {
+namespace {
+
+using Box = FakeDesktopServices::Box;
+
+class ResultActionsTest : public ViewTest {
+protected:
+    ResultActions noten() { return ResultActions(content.get(), desktop, ResultLog::Noten); }
+    ResultActions diktat() { return ResultActions(content.get(), desktop, ResultLog::Diktat); }
+    std::filesystem::path gesamt_csv() const { return csv_dir() / "gesamt_export.csv"; }
+    std::filesystem::path gesamt_pdf() const { return home() / "PDF" / "gesamt_export.pdf"; }
+};
+
+TEST_F(ResultActionsTest, menusListTheirEntriesInEachViewsOrder) {
+    auto* punkte = new NotenGUI(content.get(), desktop);
+    EXPECT_EQ(menu_texts(child<QMenu>(punkte, "menu_uebersicht")),
+              (std::vector<std::string>{
+                  "🆕  Änderungen anzeigen", "---", "💬  Feedback / Fehler melden", "---",
+                  "📊  Notenspiegel anzeigen", "🔁  Notenspiegel zurücksetzen",
+                  "📄  Endergebnis öffnen", "📘  Gesamtübersicht (CSV + PDF) erstellen", "---",
+                  "🗑️  Tabelle Endergebnis löschen", "🗑️  Gesamtübersicht löschen"}));
+    auto* diktat_view = new DiktatGUI(content.get(), desktop);
+    EXPECT_EQ(menu_texts(child<QMenu>(diktat_view, "menu_uebersicht")),
+              (std::vector<std::string>{
+                  "🆕  Änderungen anzeigen", "---", "💬  Feedback / Fehler melden", "---",
+                  "📊  Notenspiegel anzeigen", "🔁  Notenspiegel zurücksetzen",
+                  "📄  Endergebnis öffnen", "📘  Gesamtübersicht (CSV + PDF) erstellen",
+                  "🗑️  Gesamtübersicht löschen", "---", "🗑️  Tabelle Endergebnis löschen"}));
+}
+
+TEST_F(ResultActionsTest, openingTheLogHandsItsAbsolutePathToTheViewer) {
+    diktat()._oeffne_csv();
+    EXPECT_EQ(desktop.boxes.back(), (Box{"information", "Info", "Noch keine CSV-Datei vorhanden."}));
+    write_file(noten_log(), "Datum\r\n");
+    diktat()._oeffne_csv();  // only the points log exists
+    EXPECT_EQ(desktop.boxes.size(), 2u);
+    noten()._oeffne_csv();
+    ASSERT_EQ(desktop.opened_files.size(), 1u);
+    EXPECT_EQ(desktop.opened_files[0], noten_log());
+    desktop.open_file_failure = "xdg-open konnte nicht gestartet werden: No such file";
+    noten()._oeffne_csv();
+    EXPECT_EQ(desktop.boxes.back(),
+              (Box{"error", "Fehler", "xdg-open konnte nicht gestartet werden: No such file"}));
+}
+
+TEST_F(ResultActionsTest, changelogOpensAReadOnlyWrappedWindow) {
+    noten()._zeige_changelog();
+    auto* window = content->findChild<ChangelogWindow*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("📜 Änderungen (Changelog)"));
+    EXPECT_EQ(window->size(), QSize(500, 400));
+    auto* text = child<QPlainTextEdit>(window, "changelog_text");
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Version 1.6.1")));
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(ResultActionsTest, changelogProblemsAreReported) {
+    zensomat::testing::set_base_dir(home() / "daten");
+    noten()._zeige_changelog();
+    EXPECT_EQ(desktop.boxes.back(),
+              (Box{"information", "Changelog", "Keine Changelog-Datei gefunden."}));
+    write_file(home() / "daten" / "changelog.txt", "Gr\xFC\xDF" "e\r\n");
+    noten()._zeige_changelog();
+    EXPECT_EQ(desktop.boxes.back().title, "Fehler");
+    EXPECT_EQ(desktop.boxes.back().text.rfind("Changelog konnte nicht angezeigt werden:\n", 0), 0u);
+    EXPECT_EQ(content->findChild<ChangelogWindow*>(), nullptr);
+}
+
+TEST_F(ResultActionsTest, changelogLineBreaksOfAnyKindCount) {
+    write_file(home() / "daten" / "changelog.txt", "a\r\nb\rc\nd");
+    zensomat::testing::set_base_dir(home() / "daten");
+    EXPECT_EQ(read_changelog(home() / "daten" / "changelog.txt"), "a\nb\nc\nd");
+}
+
+TEST_F(ResultActionsTest, feedbackOpensTheMailAndAlwaysThanks) {
+    noten()._zeige_feedback_dialog();
+    ASSERT_EQ(desktop.opened_urls.size(), 1u);
+    EXPECT_EQ(desktop.opened_urls[0].rfind("mailto:feedback@example.org?subject=Feedback%20/", 0),
+              0u);
+    EXPECT_EQ(desktop.boxes.back().title, "Danke für dein Feedback!");
+    EXPECT_EQ(desktop.boxes.back().text,
+              "Dein Standard-Mailprogramm wurde geöffnet.\n\nDort kannst du dein Feedback oder "
+              "deinen Fehlerbericht direkt absenden.\nVielen Dank für deine Unterstützung!");
+}
+
+TEST_F(ResultActionsTest, deletingTheLogAsksFirst) {
+    noten()._csv_loeschen();
+    EXPECT_EQ(desktop.boxes.back(),
+              (Box{"information", "Keine Datei", "Es existiert noch keine CSV-Datei."}));
+    write_file(noten_log(), "x");
+    write_file(diktat_log(), "y");
+    desktop.answers = {false};
+    noten()._csv_loeschen();
+    EXPECT_EQ(desktop.boxes.back(),
+              (Box{"frage_ja_nein", "Endergebnis löschen",
+                   "Möchtest du wirklich die gesamte Tabelle löschen?\n\nAlle gespeicherten Noten "
+                   "gehen verloren!"}));
+    EXPECT_TRUE(std::filesystem::exists(noten_log()));
+    desktop.answers = {true};
+    noten()._csv_loeschen();
+    EXPECT_EQ(desktop.boxes.back(),
+              (Box{"information", "Gelöscht", "Die Datei wurde erfolgreich gelöscht."}));
+    EXPECT_FALSE(std::filesystem::exists(noten_log()));
+    EXPECT_TRUE(std::filesystem::exists(diktat_log()));
+}
+
+TEST_F(ResultActionsTest, deletionThatFailsIsReported) {
+    std::filesystem::create_directories(diktat_log() / "inhalt");
+    desktop.answers = {true};
+    diktat()._csv_loeschen();
+    EXPECT_EQ(desktop.boxes.back().title, "Fehler");
+    EXPECT_EQ(desktop.boxes.back().text.rfind("Die Datei konnte nicht gelöscht werden:\n", 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_directory(diktat_log()));
+}
+
+TEST_F(ResultActionsTest, deletingAllResultsNamesWhatWasRemoved) {
+    noten()._gesamtuebersicht_loeschen();
+    EXPECT_EQ(desktop.boxes.back(), (Box{"information", "Keine Dateien",
+                                         "Es existieren noch keine gespeicherten Ergebnisse."}));
+    write_file(noten_log(), "x");
+    write_file(gesamt_csv(), "y");
+    desktop.answers = {true};
+    diktat()._gesamtuebersicht_loeschen();
+    EXPECT_EQ(desktop.boxes[1].kind, "frage_ja_nein");
+    EXPECT_EQ(desktop.boxes[1].text,
+              "Möchtest du wirklich alle gespeicherten Ergebnisse löschen?\n\nDabei werden "
+              "entfernt:\n• gesamt_export.csv\n• gesamt_export.pdf\n• noten_export.csv\n"
+              "• diktat_export.csv");
+    EXPECT_EQ(desktop.boxes.back(),
+              (Box{"information", "Gelöscht",
+                   "Folgende Dateien wurden entfernt:\n\ngesamt_export.csv\nnoten_export.csv"}));
+    EXPECT_FALSE(std::filesystem::exists(noten_log()));
+    EXPECT_FALSE(std::filesystem::exists(gesamt_csv()));
+}
+
+TEST_F(ResultActionsTest, deletingAllStopsAtTheFirstFailure) {
+    write_file(gesamt_csv(), "y");
+    std::filesystem::create_directories(gesamt_pdf() / "inhalt");  // cannot be deleted
+    write_file(noten_log(), "x");
+    desktop.answers = {true};
+    noten()._gesamtuebersicht_loeschen();
+    EXPECT_EQ(desktop.boxes.back().title, "Fehler");
+    EXPECT_EQ(desktop.boxes.back().text.rfind("Die Dateien konnten nicht gelöscht werden:\n", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(gesamt_csv()));  // deleted before the failure
+    EXPECT_TRUE(std::filesystem::exists(noten_log()));    // after it: untouched
+}
+
+TEST_F(ResultActionsTest, answeringNoDeletesNothing) {
+    write_file(noten_log(), "x");
+    noten()._gesamtuebersicht_loeschen();  // no scripted answer: the dialog was closed
+    EXPECT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(noten_log()));
+}
+
+TEST_F(ResultActionsTest, pathThatCannotBeMadeEndsTheActionsSilently) {
+    write_file(home() / "blocker", "x");
+    APP_CONFIG().set("paths", "csv_dir", path_to_utf8(home() / "blocker"));
+    noten()._oeffne_csv();
+    noten()._csv_loeschen();
+    noten()._gesamtuebersicht_loeschen();
+    EXPECT_TRUE(desktop.boxes.empty());
+    noten()._gesamtuebersicht();  // here the failure is reported like any other
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text.rfind("Gesamtübersicht fehlgeschlagen:\n", 0), 0u);
+}
+
+TEST_F(ResultActionsTest, overviewWithoutResultsShowsItsOwnNotice) {
+    noten()._gesamtuebersicht();
+    EXPECT_EQ(desktop.boxes.back(),
+              (Box{"information", "Keine Daten", "Es wurden noch keine Ergebnisse gespeichert."}));
+}
+
+}  // namespace
+}  // namespace zensomat::test

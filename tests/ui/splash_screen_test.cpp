@@ -1,0 +1,91 @@
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
+
+#include <cmath>
+
+#include "common/program_folders.hpp"
+#include "tests/support/temp_home.hpp"
+#include "tests/ui/widget_test_helpers.hpp"
+#include "ui/splash_screen.hpp"
+
+namespace zensomat::test {
+namespace {
+
+struct Started {
+    int calls = 0;
+    long long at = -1;
+    bool splash_gone = false;
+};
+
+TEST(SplashScreen, fadesInHoldsFadesOutAndThenStartsTheApp) {
+    ManualTimers timers;
+    QMainWindow root;
+    Started started;
+    splash_screen(&root, [&] {
+        ++started.calls;
+        started.at = timers.now();
+        started.splash_gone = root.findChild<SplashWindow*>() == nullptr;
+    });
+    auto* splash = root.findChild<SplashWindow*>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+
+    // Fade-in: step n at (n - 1) × 50 ms sets n × 0.05; step 20 at 950 ms sets 1.0.
+    for (int step = 1; step <= 20; ++step) {
+        EXPECT_EQ(timers.now(), (step - 1) * 50);
+        const double expected = step < 20 ? step * 0.05 : 1.0;
+        EXPECT_NEAR(splash->running_opacity(), expected, 1e-9) << "step " << step;
+        // The window keeps its opacity in 8 bits.
+        EXPECT_NEAR(splash->windowOpacity(), expected, 1.5 / 255) << "step " << step;
+        ASSERT_TRUE(timers.run_next());
+    }
+    // Fade-out: held 1200 ms, then step m at 2150 + (m - 1) × 50 ms sets 1 - m × 0.05.
+    for (int step = 1; step <= 19; ++step) {
+        EXPECT_EQ(timers.now(), 2150 + (step - 1) * 50);
+        EXPECT_NEAR(splash->running_opacity(), 1.0 - step * 0.05, 1e-9) << "step " << step;
+        EXPECT_EQ(started.calls, 0);
+        ASSERT_TRUE(timers.run_next());
+    }
+    EXPECT_EQ(started.calls, 1);
+    EXPECT_EQ(started.at, 3100);
+    EXPECT_TRUE(started.splash_gone);
+    EXPECT_EQ(timers.pending(), 0u);
+}
+
+TEST(SplashScreen, isCentredWithTruncatedOffsets) {
+    ManualTimers timers;
+    QMainWindow root;
+    splash_screen(&root, [] {});
+    auto* splash = root.findChild<SplashWindow*>();
+    ASSERT_NE(splash, nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(splash->size(), QSize(340, 260));
+    EXPECT_EQ(splash->x(), (screen.width() - 340) / 2);
+    EXPECT_EQ(splash->y(), (screen.height() - 260) / 2);
+    EXPECT_EQ(child<QLabel>(splash, "splash_version")->text(), QStringLiteral("Version 1.6.1"));
+    EXPECT_EQ(child<QLabel>(splash, "splash_starting")->text(),
+              QStringLiteral("Zensomat wird gestartet…"));
+    EXPECT_NE(splash->findChild<QLabel*>("splash_logo"), nullptr);
+}
+
+TEST(SplashScreen, withoutLogoShowsTheBrandAndWarnsOnStandardOutput) {
+    zensomat::testing::set_base_dir(home() / "leer");
+    ManualTimers timers;
+    QMainWindow root;
+    ::testing::internal::CaptureStdout();
+    splash_screen(&root, [] {});
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("[Splash Warning] Logo konnte nicht geladen werden: ", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+    auto* brand = child<QLabel>(&root, "splash_brand");
+    ASSERT_NE(brand, nullptr);
+    EXPECT_EQ(brand->text(), QStringLiteral("Kreidora"));
+    EXPECT_EQ(brand->font().pointSize(), 18);
+    EXPECT_TRUE(brand->font().bold());
+}
+
+}  // namespace
+}  // namespace zensomat::test

@@ -1,0 +1,153 @@
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <future>
+
+#include "common/program_folders.hpp"
+#include "common/time_stamp.hpp"
+#include "tests/support/temp_home.hpp"
+#include "tests/ui/widget_test_helpers.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/update_notice.hpp"
+#include "update/update_log.hpp"
+
+namespace zensomat::test {
+namespace {
+
+std::vector<std::string> log_lines() {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : read_file(update_log::UPDATE_LOG_FILE())) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    return lines;
+}
+
+// Drives the event loop until `done` holds or five seconds have passed.
+bool wait_for(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired()) {
+        QTest::qWait(10);
+    }
+    return done();
+}
+
+class UpdateNoticeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        create_config_dir();
+        set_clock([] { return LocalTime{2025, 3, 7, 14, 5, 3}; });
+    }
+    UpdateNotice* show(const UpdateData& offer) {
+        auto* notice = new UpdateNotice(&main_window, desktop, offer);
+        notice->show();
+        return notice;
+    }
+
+    QWidget main_window;
+    FakeDesktopServices desktop;
+};
+
+TEST_F(UpdateNoticeTest, showsTheOfferWithItsThreeButtons) {
+    UpdateNotice* notice = show({"1.7.0", "Schnellere Übersicht.", "https://example.org/dl"});
+    EXPECT_EQ(notice->windowTitle(), QStringLiteral("🆕 Update verfügbar"));
+    EXPECT_EQ(notice->size(), QSize(420, 280));
+    EXPECT_TRUE(notice->isModal());
+    EXPECT_EQ(notice->parentWidget(), &main_window);
+    EXPECT_EQ(text_of(child<QLabel>(notice, "update_title")), "Neue Version verfügbar:");
+    EXPECT_EQ(text_of(child<QLabel>(notice, "update_version")), "Version 1.7.0");
+    EXPECT_EQ(text_of(child<QLabel>(notice, "update_notes")), "Schnellere Übersicht.");
+    EXPECT_EQ(text_of(child<QLabel>(notice, "update_question")),
+              "Möchtest du die neue Version jetzt herunterladen?");
+    EXPECT_EQ(child<QPushButton>(notice, "update_download")->text(),
+              QStringLiteral("⬇️  Jetzt herunterladen"));
+    EXPECT_EQ(child<QPushButton>(notice, "update_later")->text(), QStringLiteral("🔁  Später erinnern"));
+    EXPECT_EQ(child<QPushButton>(notice, "update_close")->text(), QStringLiteral("❌  Schließen"));
+
+    UpdateNotice* plain = show({"1.7.0", "", ""});
+    EXPECT_EQ(text_of(child<QLabel>(plain, "update_notes")), "Es liegt eine neue Version vor.");
+}
+
+TEST_F(UpdateNoticeTest, downloadOpensOnlyWebAddressesAndAlwaysCloses) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.org/download?v=1.7.0", true},
+        {"HTTP://example.org/", true},
+        {"", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"zensomat-helper://run", false},
+    };
+    for (const auto& [url, opened] : cases) {
+        desktop.opened_urls.clear();
+        QPointer<UpdateNotice> notice = show({"1.7.0", "", url});
+        QTest::mouseClick(child<QPushButton>(notice, "update_download"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(notice.isNull() || !notice->isVisible()) << url;
+        EXPECT_EQ(desktop.opened_urls.size(), opened ? 1u : 0u) << url;
+    }
+    for (const char* button : {"update_later", "update_close"}) {
+        QPointer<UpdateNotice> notice = show({"1.7.0", "", "https://example.org/"});
+        QTest::mouseClick(child<QPushButton>(notice, button), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(notice.isNull() || !notice->isVisible()) << button;
+    }
+    EXPECT_TRUE(desktop.opened_urls.empty());
+}
+
+TEST_F(UpdateNoticeTest, checkLogsInOrderAndShowsTheNoticeOverTheMainWindow) {
+    new UpdateCheckRunner(&main_window, desktop, [](const std::atomic<bool>&) {
+        return FetchOutcome{"version=1.7.0\nnotes=Neu\nurl=https://example.org/", ""};
+    });
+    ASSERT_TRUE(wait_for([&] { return log_lines().size() == 3; }));
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{
+                               "[2025-03-07 14:05:03] pruefe_update() gestartet, VERSION='1.6.1'",
+                               "[2025-03-07 14:05:03] Update-Daten: neue_version='1.7.0', VERSION='1.6.1'",
+                               "[2025-03-07 14:05:03] Update-Dialog wurde angezeigt."}));
+    auto* notice = main_window.findChild<UpdateNotice*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+}
+
+TEST_F(UpdateNoticeTest, windowKeepsRespondingWhileTheRequestIsUnderWay) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    new UpdateCheckRunner(&main_window, desktop, [released](const std::atomic<bool>&) {
+        released.wait();
+        return FetchOutcome{std::nullopt, "HttpError('HTTP-Status 404')"};
+    });
+    bool timer_fired = false;
+    QTimer::singleShot(20, [&] { timer_fired = true; });
+    EXPECT_TRUE(wait_for([&] { return timer_fired; }));  // the loop ran meanwhile
+    EXPECT_EQ(log_lines().size(), 1u);
+    release.set_value();
+    ASSERT_TRUE(wait_for([&] { return log_lines().size() == 2; }));
+    EXPECT_EQ(log_lines()[1],
+              "[2025-03-07 14:05:03] Fehler bei pruefe_update(): HttpError('HTTP-Status 404')");
+    EXPECT_EQ(main_window.findChild<UpdateNotice*>(), nullptr);
+}
+
+TEST_F(UpdateNoticeTest, closingTheProgramCancelsARequestUnderWay) {
+    std::atomic<bool> saw_cancel{false};
+    auto* runner = new UpdateCheckRunner(&main_window, desktop, [&](const std::atomic<bool>& cancel) {
+        while (!cancel) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        saw_cancel = true;
+        return FetchOutcome{std::nullopt, "Cancelled('')"};
+    });
+    delete runner;  // returns only once the worker has stopped
+    EXPECT_TRUE(saw_cancel);
+    QApplication::processEvents();
+    EXPECT_EQ(log_lines().size(), 1u);  // nothing is concluded for a closed program
+}
+
+}  // namespace
+}  // namespace zensomat::test

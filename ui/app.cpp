@@ -1,0 +1,67 @@
+#include "ui/app.hpp"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMainWindow>
+#include <QPixmap>
+
+#include <cstdio>
+
+#include "common/errors.hpp"
+#include "common/program_folders.hpp"
+#include "storage/settings.hpp"
+#include "ui/logo.hpp"
+#include "ui/main_view.hpp"
+#include "ui/one_shot_timer.hpp"
+#include "ui/qt_desktop_services.hpp"
+#include "ui/splash_screen.hpp"
+#include "ui/update_notice.hpp"
+
+namespace zensomat {
+
+namespace {
+constexpr int UPDATE_CHECK_DELAY_MS = 3000;
+}  // namespace
+
+void start_app(QMainWindow* root, DesktopServices& desktop) {
+    root->show();
+    new MainView(root, desktop);
+    schedule_once(UPDATE_CHECK_DELAY_MS, root,
+                  [root, &desktop] { start_update_check(root, desktop); });
+}
+
+int run_program(int argc, char** argv) {
+    // Settings first, before any window: a config.ini that cannot be created stops here.
+    try {
+        BASE_DIR();
+        create_config_dir();
+        APP_CONFIG() = load_app_config();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Zensomat kann nicht starten: %s\n", error.what());
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    try {
+        create_config_dir();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Zensomat kann nicht starten: %s\n", error.what());
+        return 1;
+    }
+
+    QMainWindow root;
+    root.setObjectName(QStringLiteral("main_window"));
+    root.hide();
+    QtDesktopServices desktop(&root);
+
+    try {
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(load_logo())));
+    } catch (const std::exception&) {
+        // No logo: the windows keep the toolkit's default icon.
+    }
+
+    splash_screen(&root, [&root, &desktop] { start_app(&root, desktop); });
+    return QApplication::exec();
+}
+
+}  // namespace zensomat

@@ -1,0 +1,103 @@
+#include "ui/diktat_grenzen_dialog.hpp"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/decimal_input.hpp"
+#include "common/desktop_services.hpp"
+#include "common/number_text.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/style.hpp"
+#include "ui/widget_helpers.hpp"
+
+namespace zensomat {
+
+DiktatGrenzenDialog::DiktatGrenzenDialog(QWidget* master, const Grenzen& limits,
+                                         std::function<void(const Grenzen&)> on_save,
+                                         DesktopServices& desktop)
+    : QDialog(master), grenzen(limits), on_save_(std::move(on_save)), desktop_(desktop) {
+    setObjectName(QStringLiteral("grenzen_dialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Notengrenzen (Fehler)"));
+    setWindowModality(Qt::ApplicationModal);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setHorizontalSpacing(8);
+
+    auto* heading = new QLabel(QStringLiteral("Maximale Fehlerzahl pro Note:"), this);
+    set_label_font(heading, 10, true);
+    heading->setContentsMargins(0, 4, 0, 4);
+    grid->addWidget(heading, 0, 0, 1, 2);
+
+    int row = 1;
+    for (const auto& limit : grenzen) {
+        _ordered_keys.push_back(limit.note);
+        QLineEdit* entry = make_entry(this, "grenze", 10, true, qs(number_text(limit.max_fehler)));
+        entry->setObjectName(QStringLiteral("grenze_") + qs(limit.note));
+        add_labelled_row(grid, row++, QStringLiteral("Note ") + qs(limit.note) + QLatin1Char(':'),
+                         entry);
+        entries.emplace_back(limit.note, entry);
+    }
+    if (grenzen.empty()) {
+        // A hand-edited limits file can hold no grades at all; say what that means.
+        auto* none = new QLabel(QStringLiteral("Es sind keine Notengrenzen festgelegt.\n"
+                                               "Jede Fehlerzahl ergibt die Note 6."),
+                                this);
+        none->setObjectName(QStringLiteral("keine_grenzen"));
+        grid->addWidget(none, row++, 0, 1, 2);
+    }
+
+    auto* hint = new QLabel(
+        QStringLiteral("Hinweis: Werte müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …)"), this);
+    hint->setObjectName(QStringLiteral("hinweis"));
+    hint->setStyleSheet(QStringLiteral("color: #666666;"));
+    hint->setContentsMargins(0, 8, 0, 2);
+    grid->addWidget(hint, row++, 0, 1, 2);
+
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel->setObjectName(QStringLiteral("abbrechen"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* save = new QPushButton(QStringLiteral("Speichern"), this);
+    save->setObjectName(QStringLiteral("speichern"));
+    connect(save, &QPushButton::clicked, this, [this] { _save(); });
+    for (QPushButton* button : {cancel, save}) {
+        button->setAutoDefault(false);
+    }
+    grid->addItem(new QSpacerItem(0, 10), row++, 0);
+    grid->addWidget(cancel, row, 0, Qt::AlignLeft);
+    grid->addWidget(save, row, 1, Qt::AlignRight);
+
+    show();
+}
+
+void DiktatGrenzenDialog::_save() {
+    Grenzen neu;
+    try {
+        for (const auto& [note, entry] : entries) {
+            neu.push_back({note, parse_decimal_input(utf8(entry->text()))});
+        }
+    } catch (const std::exception&) {
+        desktop_.error("Fehler", "Bitte gültige Zahlen eingeben (z. B. 1.5).");
+        return;
+    }
+    for (std::size_t i = 0; i + 1 < neu.size(); ++i) {
+        if (!(neu[i].max_fehler <= neu[i + 1].max_fehler)) {
+            desktop_.error("Fehler", "Grenzen müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …).");
+            return;
+        }
+    }
+    try {
+        speichere_diktat_schluessel(neu);
+        on_save_(neu);
+    } catch (const std::exception&) {
+        desktop_.error("Fehler", "Bitte gültige Zahlen eingeben (z. B. 1.5).");
+        return;
+    }
+    accept();
+}
+
+}  // namespace zensomat

@@ -1,0 +1,169 @@
+#include "ui/diktat_gui.hpp"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "common/decimal_input.hpp"
+#include "common/desktop_services.hpp"
+#include "common/errors.hpp"
+#include "common/file_io.hpp"
+#include "common/number_text.hpp"
+#include "common/unicode.hpp"
+#include "grading/grade_notation.hpp"
+#include "storage/result_logs.hpp"
+#include "storage/settings.hpp"
+#include "ui/diktat_grenzen_dialog.hpp"
+#include "ui/notenspiegel_window.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/widget_helpers.hpp"
+
+namespace zensomat {
+
+namespace {
+
+std::string stripped_or_dash(const QLineEdit* entry) {
+    const std::string text(strip_spaces(utf8(entry->text())));
+    return text.empty() ? "-" : text;
+}
+
+
+}  // namespace
+
+DiktatGUI::DiktatGUI(QWidget* parent, DesktopServices& desktop_services)
+    : ModeView(parent, desktop_services, ResultLog::Diktat), grenzen(lade_diktat_schluessel()) {
+    setObjectName(QStringLiteral("diktat_gui"));
+    _layout();
+}
+
+void DiktatGUI::_layout() {
+    QGridLayout* inputs = add_input_frame(QStringLiteral("Eingaben (Diktat / Fehler)"));
+    QWidget* frame = inputs->parentWidget();
+    frame->setObjectName(QStringLiteral("eingaben_diktat"));
+    e_name = make_entry(frame, "e_name", 25, false);
+    e_thema = make_entry(frame, "e_thema", 25, false);
+    cmb_art = new QComboBox(frame);
+    cmb_art->setObjectName(QStringLiteral("cmb_art"));
+    for (const std::string_view art : ARTEN) {
+        cmb_art->addItem(qs(art));
+    }
+    cmb_art->setEditable(false);
+    cmb_art->setMinimumContentsLength(22);
+    cmb_art->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    e_fehler = make_entry(frame, "e_fehler", 10, true, QStringLiteral("0"));
+    add_labelled_row(inputs, 0, QStringLiteral("Name:"), e_name);
+    add_labelled_row(inputs, 1, QStringLiteral("Thema:"), e_thema);
+    add_labelled_row(inputs, 2, QStringLiteral("Art:"), cmb_art);
+    add_labelled_row(inputs, 3, QStringLiteral("Fehlerzahl:"), e_fehler);
+
+    add_button_row(QStringLiteral("Notengrenzen"), "btn_grenzen");
+    add_info_line(qs(_format_info()));
+    add_result_panel();
+
+    calculate_on_return(e_fehler);
+    for (QLineEdit* field : {e_name, e_thema, e_fehler}) {
+        watch_for_changes(field);
+    }
+    connect(cmb_art, &QComboBox::activated, this, [this] { _mark_dirty(); });
+    _set_calc_status(false);
+}
+
+std::string DiktatGUI::_format_info() const {
+    std::string text = "Fehlergrenzen:  ";
+    for (std::size_t i = 0; i < grenzen.size(); ++i) {
+        if (i > 0) {
+            text += "   ";
+        }
+        text += grenzen[i].note + "≤" + number_text(grenzen[i].max_fehler);
+    }
+    return text;
+}
+
+void DiktatGUI::_open_grenzen() {
+    new DiktatGrenzenDialog(root, grenzen, [this](const Grenzen& s) { _update_grenzen(s); },
+                            desktop);
+}
+
+void DiktatGUI::_update_grenzen(const Grenzen& s) {
+    grenzen = s;
+    lbl_info->setText(qs(_format_info()));
+}
+
+void DiktatGUI::_berechnen() {
+    try {
+        const std::string name = stripped_or_dash(e_name);
+        const std::string thema = stripped_or_dash(e_thema);
+        const std::string art = utf8(cmb_art->currentText());
+        const double fehler = parse_decimal_input(utf8(e_fehler->text()));
+        if (fehler < 0) {
+            throw Error("Fehlerzahl darf nicht negativ sein.");
+        }
+        const std::string note = diktat_note_von_fehlern(fehler, grenzen);
+        const std::string beschreibung = notenbeschreibung(note);
+        lbl_note->setText(qs(beschreibung + "  –  " + number_text(fehler) + " Fehler"));
+        diktat_csv_zeile(name, thema, art, fehler, note, beschreibung);
+        try {
+            _animate_note(grundnote(note));
+        } catch (const std::exception&) {
+            // The grade is shown and logged; a missing animation changes nothing of that.
+        }
+        _set_calc_status(true);
+    } catch (const std::exception& error) {
+        desktop.error("Fehler", error.what());
+    }
+}
+
+void DiktatGUI::_zeige_spiegel() {
+    std::array<int, 6> counts{};
+    int total = 0;
+    try {
+        const std::filesystem::path log = get_diktat_export_file();
+        if (!path_exists(log)) {
+            desktop.information("Leer", "Noch keine Diktat-Ergebnisse vorhanden.");
+            return;
+        }
+        for_each_log_record(log, [&](std::vector<std::string>& fields) {
+            if (fields.size() < 6) {
+                return;
+            }
+            const int grade = grundnote(fields[5]);
+            if (grade >= 1 && grade <= 6) {
+                counts[static_cast<std::size_t>(grade - 1)] += 1;
+            }
+            ++total;  // grades outside 1 to 6 count toward the total only
+        });
+    } catch (const Error&) {
+        return;  // an unreadable log: no window, no message
+    }
+    if (total == 0) {
+        desktop.information("Leer", "Keine gültigen Noten in der Datei gefunden.");
+        return;
+    }
+    auto* window = new NotenspiegelWindow(root, QStringLiteral("📊 Notenspiegel – Diktate"),
+                                          QStringLiteral("📊  Notenspiegel – Diktate"), counts,
+                                          total);
+    window->show();
+}
+
+void DiktatGUI::_reset_spiegel() {
+    try {
+        const std::filesystem::path log = get_diktat_export_file();
+        if (!path_exists(log)) {
+            desktop.information("Info", "Noch keine Diktat-Ergebnisse vorhanden.");
+            return;
+        }
+        if (!desktop.standard_question("Zurücksetzen",
+                                       "Möchtest du die Diktat-Ergebnisse (CSV) löschen?")) {
+            return;
+        }
+        if (path_exists(log)) {  // vanished in the meantime: nothing left to do
+            delete_file(log);
+        }
+        desktop.information("Zurückgesetzt", "Die Datei wurde gelöscht.");
+    } catch (const Error&) {
+        // The folder cannot be made or the log cannot be deleted: the log stays, silently.
+    }
+}
+
+}  // namespace zensomat

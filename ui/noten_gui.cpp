@@ -1,0 +1,121 @@
+#include "ui/noten_gui.hpp"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <numeric>
+
+#include "common/decimal_input.hpp"
+#include "common/desktop_services.hpp"
+#include "common/number_text.hpp"
+#include "common/unicode.hpp"
+#include "grading/grade_notation.hpp"
+#include "storage/result_logs.hpp"
+#include "ui/notenspiegel_window.hpp"
+#include "ui/prozent_dialog.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/widget_helpers.hpp"
+
+namespace zensomat {
+
+namespace {
+
+std::string stripped(const QLineEdit* entry) {
+    return std::string(strip_spaces(utf8(entry->text())));
+}
+
+}  // namespace
+
+NotenGUI::NotenGUI(QWidget* parent, DesktopServices& desktop_services)
+    : ModeView(parent, desktop_services, ResultLog::Noten), schluessel(lade_schluessel()) {
+    setObjectName(QStringLiteral("noten_gui"));
+    _layout();
+}
+
+void NotenGUI::_layout() {
+    QGridLayout* inputs = add_input_frame(QStringLiteral("Eingaben (Punkte)"));
+    inputs->parentWidget()->setObjectName(QStringLiteral("eingaben_punkte"));
+    QWidget* frame = inputs->parentWidget();
+    e_name = make_entry(frame, "e_name", 25, false);
+    e_fach = make_entry(frame, "e_fach", 25, false);
+    e_max = make_entry(frame, "e_max", 10, true, QStringLiteral("50"));
+    e_punkte = make_entry(frame, "e_punkte", 10, true);
+    add_labelled_row(inputs, 0, QStringLiteral("Name:"), e_name);
+    add_labelled_row(inputs, 1, QStringLiteral("Fach:"), e_fach);
+    add_labelled_row(inputs, 2, QStringLiteral("Maximalpunkte:"), e_max);
+    add_labelled_row(inputs, 3, QStringLiteral("Erreichte Punkte:"), e_punkte);
+
+    add_button_row(QStringLiteral("Prozente ändern"), "btn_prozente");
+    add_info_line(qs(_format_info()));
+    add_result_panel();
+
+    calculate_on_return(e_punkte);
+    for (QLineEdit* field : {e_name, e_fach, e_max, e_punkte}) {
+        watch_for_changes(field);
+    }
+    _set_calc_status(false);
+}
+
+std::string NotenGUI::_format_info() const {
+    std::string text = "Prozentgrenzen:";
+    for (int grade = 1; grade <= 6; ++grade) {
+        std::string value = fixed_text(schluessel.at(grade), 0);
+        if (value == "-0") {
+            value = "0";  // a whole number has no negative zero
+        }
+        text += "  " + std::to_string(grade) + ":" + value;
+    }
+    return text;
+}
+
+void NotenGUI::_open_prozente() {
+    new ProzentDialog(root, schluessel, [this](const Schluessel& s) { _update_schluessel(s); },
+                      desktop);
+}
+
+void NotenGUI::_update_schluessel(const Schluessel& s) {
+    schluessel = s;
+    lbl_info->setText(qs(_format_info()));
+}
+
+void NotenGUI::_berechnen() {
+    try {
+        const std::string name = stripped(e_name);
+        const std::string fach = stripped(e_fach);
+        const double max_p = parse_decimal_input(utf8(e_max->text()));
+        const double punkte = parse_decimal_input(utf8(e_punkte->text()));
+        const std::string note = Zensomat(max_p, schluessel).berechne(punkte);
+        const std::string beschreibung = notenbeschreibung(note);
+        lbl_note->setText(qs(beschreibung));
+        statistik[static_cast<std::size_t>(note.front() - '1')] += 1;
+        schreibe_csv_zeile(name.empty() ? "-" : name, fach.empty() ? "-" : fach, punkte, note,
+                           beschreibung);
+        try {
+            _animate_note(grundnote(note));
+        } catch (const std::exception&) {
+            // The grade is shown and logged; a missing animation changes nothing of that.
+        }
+        _set_calc_status(true);
+    } catch (const std::exception& error) {
+        desktop.error("Fehler", error.what());
+    }
+}
+
+void NotenGUI::_zeige_spiegel() {
+    const int total = std::accumulate(statistik.begin(), statistik.end(), 0);
+    if (total == 0) {
+        desktop.information("Leer", "Noch keine Noten berechnet.");
+        return;
+    }
+    auto* window = new NotenspiegelWindow(root, QStringLiteral("Notenspiegel"),
+                                          QStringLiteral("Notenspiegel"), statistik, total);
+    window->show();
+}
+
+void NotenGUI::_reset_spiegel() {
+    statistik.fill(0);
+    desktop.information("Zurückgesetzt", "Der Notenspiegel wurde auf 0 gesetzt.");
+}
+
+}  // namespace zensomat

@@ -1,0 +1,55 @@
+#include "ui/notenspiegel_window.hpp"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/style.hpp"
+#include "ui/widget_helpers.hpp"
+
+namespace zensomat {
+
+NotenspiegelWindow::NotenspiegelWindow(QWidget* parent, const QString& title,
+                                       const QString& heading, const std::array<int, 6>& counts,
+                                       int total)
+    : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("notenspiegel"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setHorizontalSpacing(16);
+
+    auto* head = new QLabel(heading, this);
+    head->setObjectName(QStringLiteral("spiegel_heading"));
+    set_label_font(head, 12, true);
+    head->setContentsMargins(0, 8, 0, 8);
+    grid->addWidget(head, 0, 0, 1, 3);
+
+    int column = 0;
+    for (const char* text : {"Note", "Anzahl", "Prozent"}) {
+        grid->addWidget(new QLabel(QString::fromUtf8(text), this), 1, column++);
+    }
+    for (int grade = 1; grade <= 6; ++grade) {
+        const int count = counts[static_cast<std::size_t>(grade - 1)];
+        const QString name = QStringLiteral("spiegel_%1_").arg(grade);
+        const QString cells[] = {QString::number(grade), QString::number(count),
+                                 percent_text(count, total)};
+        const char* kinds[] = {"note", "anzahl", "prozent"};
+        for (int c = 0; c < 3; ++c) {
+            auto* label = new QLabel(cells[c], this);
+            label->setObjectName(name + QLatin1String(kinds[c]));
+            grid->addWidget(label, grade + 1, c);
+        }
+    }
+
+    auto* close = new QPushButton(QStringLiteral("Schließen"), this);
+    close->setObjectName(QStringLiteral("spiegel_close"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    grid->addItem(new QSpacerItem(0, 8), 8, 0);
+    grid->addWidget(close, 9, 0, 1, 3, Qt::AlignHCenter);
+    grid->addItem(new QSpacerItem(0, 8), 10, 0);
+}
+
+}  // namespace zensomat

@@ -1,0 +1,92 @@
+#include "ui/prozent_dialog.hpp"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "common/decimal_input.hpp"
+#include "common/desktop_services.hpp"
+#include "common/errors.hpp"
+#include "common/number_text.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/style.hpp"
+#include "ui/widget_helpers.hpp"
+
+namespace zensomat {
+
+ProzentDialog::ProzentDialog(QWidget* master, const Schluessel& schluessel,
+                             std::function<void(const Schluessel&)> on_save,
+                             DesktopServices& desktop)
+    : QDialog(master), on_save_(std::move(on_save)), desktop_(desktop) {
+    setObjectName(QStringLiteral("prozent_dialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Prozente ändern"));
+    setWindowModality(Qt::ApplicationModal);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setHorizontalSpacing(8);
+
+    auto* heading = new QLabel(QStringLiteral("Prozentgrenzen (ab %):"), this);
+    set_label_font(heading, 10, true);
+    heading->setContentsMargins(0, 4, 0, 4);
+    grid->addWidget(heading, 0, 0, 1, 2);
+
+    for (int grade = 1; grade <= 6; ++grade) {
+        const auto found = schluessel.find(grade);
+        const QString value = found == schluessel.end() ? QString() : qs(fixed_text(found->second, 1));
+        const std::string name = "prozent_" + std::to_string(grade);
+        QLineEdit* entry = make_entry(this, name.c_str(), 10, false, value);
+        add_labelled_row(grid, grade, QStringLiteral("Note %1:").arg(grade), entry);
+        entries[grade] = entry;
+    }
+
+    grid->addItem(new QSpacerItem(0, 10), 7, 0);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel->setObjectName(QStringLiteral("abbrechen"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    grid->addWidget(cancel, 8, 0, Qt::AlignLeft);
+
+    auto* save = new QPushButton(QStringLiteral("Speichern"), this);
+    save->setObjectName(QStringLiteral("speichern"));
+    connect(save, &QPushButton::clicked, this, [this] { _save(); });
+    grid->addWidget(save, 8, 1, Qt::AlignRight);
+    save->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+
+    show();
+}
+
+void ProzentDialog::_save() {
+    Schluessel neu;
+    try {
+        for (const auto& [grade, entry] : entries) {
+            const double value = parse_decimal_input(utf8(entry->text()));
+            if (!std::isfinite(value)) {
+                throw Error("keine endliche Zahl");
+            }
+            neu[grade] = value;
+        }
+    } catch (const Error&) {
+        desktop_.error("Fehler", "Bitte gültige Zahlen eingeben.");
+        return;
+    }
+    if (!ist_monoton_absteigend(neu)) {
+        desktop_.error("Fehler", "Grenzen müssen fallend sein (1 > 2 > 3 ...).");
+        return;
+    }
+    try {
+        speichere_schluessel(neu);
+        on_save_(neu);
+    } catch (const std::exception&) {
+        desktop_.error("Fehler", "Bitte gültige Zahlen eingeben.");
+        return;
+    }
+    accept();
+}
+
+}  // namespace zensomat

@@ -1,0 +1,85 @@
+#include "ui/qt_desktop_services.hpp"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+#include "common/errors.hpp"
+#include "common/platform.hpp"
+#include "ui/frage_ja_nein.hpp"
+#include "ui/qt_text.hpp"
+
+namespace zensomat {
+
+QWidget* QtDesktopServices::box_parent() const {
+    // A box shown while a modal dialog is open must sit on that dialog, or it could
+    // end up behind it.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    return main_window_;
+}
+
+void QtDesktopServices::information(const std::string& title, const std::string& text) {
+    QMessageBox::information(box_parent(), qs(title), qs(text));
+}
+
+void QtDesktopServices::warning(const std::string& title, const std::string& text) {
+    QMessageBox::warning(box_parent(), qs(title), qs(text));
+}
+
+void QtDesktopServices::error(const std::string& title, const std::string& text) {
+    QMessageBox::critical(box_parent(), qs(title), qs(text));
+}
+
+bool QtDesktopServices::standard_question(const std::string& title, const std::string& text) {
+    return QMessageBox::question(box_parent(), qs(title), qs(text),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtDesktopServices::frage_ja_nein(const std::string& title, const std::string& text) {
+    return zensomat::frage_ja_nein(main_window_, title, text);
+}
+
+std::optional<std::string> QtDesktopServices::choose_folder(const std::string& title) {
+    const QString folder = QFileDialog::getExistingDirectory(box_parent(), qs(title));
+    if (folder.isEmpty()) {
+        return std::nullopt;
+    }
+    return utf8(QDir::toNativeSeparators(folder));
+}
+
+void QtDesktopServices::open_file(const std::filesystem::path& path) {
+    const std::filesystem::path absolute = std::filesystem::absolute(path);
+#ifdef Q_OS_WIN
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path_to_utf8(absolute))))) {
+        throw Error("Für die Datei „" + path_to_utf8(absolute) +
+                    "“ wurde kein Programm zum Öffnen gefunden.");
+    }
+#else
+#ifdef Q_OS_MACOS
+    const QString opener = QStringLiteral("open");
+#else
+    const QString opener = QStringLiteral("xdg-open");
+#endif
+    // Started directly, never through a shell, so no character of the path is special.
+    QProcess process;
+    process.start(opener, {qs(path_to_utf8(absolute))});
+    if (!process.waitForStarted(-1)) {
+        throw Error(utf8(opener) + " konnte nicht gestartet werden: " +
+                    utf8(process.errorString()));
+    }
+    process.waitForFinished(-1);
+#endif
+}
+
+void QtDesktopServices::open_url(const std::string& url) {
+    // fromEncoded keeps the percent-encoding exactly as built.
+    QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url)));
+}
+
+}  // namespace zensomat

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "common/desktop_services.hpp"
+
+namespace zensomat {
+
+// The real desktop: Qt message boxes over the main window (or over the modal dialog
+// that is open at that moment), the program's own yes/no dialog, Qt's folder chooser,
+// and the system's viewer and browser.
+class QtDesktopServices : public DesktopServices {
+public:
+    explicit QtDesktopServices(QWidget* main_window) : main_window_(main_window) {}
+
+    void information(const std::string& title, const std::string& text) override;
+    void warning(const std::string& title, const std::string& text) override;
+    void error(const std::string& title, const std::string& text) override;
+    bool standard_question(const std::string& title, const std::string& text) override;
+    bool frage_ja_nein(const std::string& title, const std::string& text) override;
+    std::optional<std::string> choose_folder(const std::string& title) override;
+    void open_file(const std::filesystem::path& path) override;
+    void open_url(const std::string& url) override;
+
+private:
+    QWidget* box_parent() const;
+
+    QPointer<QWidget> main_window_;
+};
+
+}  // namespace zensomat

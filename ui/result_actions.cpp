@@ -1,0 +1,153 @@
+#include "ui/result_actions.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/desktop_services.hpp"
+#include "common/errors.hpp"
+#include "common/file_io.hpp"
+#include "common/platform.hpp"
+#include "common/program_folders.hpp"
+#include "overview/overview_export.hpp"
+#include "storage/settings.hpp"
+#include "ui/changelog_window.hpp"
+#include "ui/feedback_mail.hpp"
+#include "zensomat/build_settings.hpp"
+
+namespace zensomat {
+
+ResultActions::ResultActions(QWidget* root, DesktopServices& desktop, ResultLog log)
+    : root_(root), desktop_(desktop), log_(log) {}
+
+std::filesystem::path ResultActions::log_path() const {
+    return log_ == ResultLog::Noten ? get_noten_export_file() : get_diktat_export_file();
+}
+
+void ResultActions::_oeffne_csv() {
+    std::filesystem::path path;
+    try {
+        path = log_path();
+    } catch (const Error&) {
+        return;  // the folder cannot be created: nothing to open
+    }
+    if (!path_exists(path)) {
+        desktop_.information("Info", "Noch keine CSV-Datei vorhanden.");
+        return;
+    }
+    try {
+        desktop_.open_file(path);
+    } catch (const std::exception& error) {
+        desktop_.error("Fehler", error.what());
+    }
+}
+
+void ResultActions::_zeige_changelog() {
+    const std::filesystem::path file = BASE_DIR() / "changelog.txt";
+    try {
+        if (!path_exists(file)) {
+            desktop_.information("Changelog", "Keine Changelog-Datei gefunden.");
+            return;
+        }
+        auto* window = new ChangelogWindow(root_, read_changelog(file));
+        window->show();
+    } catch (const std::exception& error) {
+        desktop_.error("Fehler", std::string("Changelog konnte nicht angezeigt werden:\n") +
+                                     error.what());
+    }
+}
+
+void ResultActions::_zeige_feedback_dialog() {
+    try {
+        desktop_.open_url(feedback_mail_url(build_settings::FEEDBACK_MAIL));
+        desktop_.information(
+            "Danke für dein Feedback!",
+            "Dein Standard-Mailprogramm wurde geöffnet.\n\n"
+            "Dort kannst du dein Feedback oder deinen Fehlerbericht direkt absenden.\n"
+            "Vielen Dank für deine Unterstützung!");
+    } catch (const std::exception& error) {
+        desktop_.error("Fehler",
+                       std::string("Feedback konnte nicht geöffnet werden:\n") + error.what());
+    }
+}
+
+void ResultActions::_gesamtuebersicht() {
+    try {
+        combine_csvs_and_export_pdf_grouped_by_student(desktop_);
+    } catch (const std::exception& error) {
+        desktop_.error("Fehler", std::string("Gesamtübersicht fehlgeschlagen:\n") + error.what());
+    }
+}
+
+void ResultActions::_csv_loeschen() {
+    std::filesystem::path path;
+    try {
+        path = log_path();
+    } catch (const Error&) {
+        return;
+    }
+    if (!path_exists(path)) {
+        desktop_.information("Keine Datei", "Es existiert noch keine CSV-Datei.");
+        return;
+    }
+    if (!desktop_.frage_ja_nein("Endergebnis löschen",
+                                "Möchtest du wirklich die gesamte Tabelle löschen?\n\n"
+                                "Alle gespeicherten Noten gehen verloren!")) {
+        return;
+    }
+    try {
+        delete_file(path);
+        desktop_.information("Gelöscht", "Die Datei wurde erfolgreich gelöscht.");
+    } catch (const std::exception& error) {
+        desktop_.error("Fehler",
+                       std::string("Die Datei konnte nicht gelöscht werden:\n") + error.what());
+    }
+}
+
+void ResultActions::_gesamtuebersicht_loeschen() {
+    std::array<std::filesystem::path, 4> paths;
+    try {
+        paths = {get_gesamt_csv_file(), get_gesamt_pdf_file(), get_noten_export_file(),
+                 get_diktat_export_file()};
+    } catch (const Error&) {
+        return;
+    }
+    bool any = false;
+    for (const auto& path : paths) {
+        any = any || path_exists(path);
+    }
+    if (!any) {
+        desktop_.information("Keine Dateien", "Es existieren noch keine gespeicherten Ergebnisse.");
+        return;
+    }
+    if (!desktop_.frage_ja_nein("Gesamtübersicht löschen",
+                                "Möchtest du wirklich alle gespeicherten Ergebnisse löschen?\n\n"
+                                "Dabei werden entfernt:\n"
+                                "• gesamt_export.csv\n"
+                                "• gesamt_export.pdf\n"
+                                "• noten_export.csv\n"
+                                "• diktat_export.csv")) {
+        return;
+    }
+    std::string removed;
+    try {
+        for (const auto& path : paths) {
+            if (!path_exists(path)) {
+                continue;
+            }
+            delete_file(path);
+            removed += (removed.empty() ? "" : "\n") + path_to_utf8(path.filename());
+        }
+    } catch (const std::exception& error) {
+        desktop_.error("Fehler",
+                       std::string("Die Dateien konnten nicht gelöscht werden:\n") + error.what());
+        return;
+    }
+    if (removed.empty()) {
+        desktop_.information("Info", "Es waren keine Dateien zu löschen.");
+    } else {
+        desktop_.information("Gelöscht", "Folgende Dateien wurden entfernt:\n\n" + removed);
+    }
+}
+
+}  // namespace zensomat

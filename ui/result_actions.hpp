@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+
+class QWidget;
+
+namespace zensomat {
+
+class DesktopServices;
+
+enum class ResultLog { Noten, Diktat };
+
+// The file actions of the "📋 Übersicht" menu, shared by both mode views; `log` says
+// which result log "öffnen" and "löschen" work on.
+class ResultActions {
+public:
+    ResultActions(QWidget* root, DesktopServices& desktop, ResultLog log);
+
+    void _zeige_changelog();
+    void _zeige_feedback_dialog();
+    void _oeffne_csv();
+    void _gesamtuebersicht();
+    void _csv_loeschen();
+    void _gesamtuebersicht_loeschen();
+
+private:
+    std::filesystem::path log_path() const;
+
+    QWidget* root_;
+    DesktopServices& desktop_;
+    ResultLog log_;
+};
+
+}  // namespace zensomat

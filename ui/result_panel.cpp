@@ -1,0 +1,85 @@
+#include "ui/result_panel.hpp"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+
+#include <algorithm>
+#include <array>
+
+#include "ui/one_shot_timer.hpp"
+#include "ui/style.hpp"
+
+namespace zensomat {
+
+namespace {
+constexpr std::array<int, 9> ANIMATION_SIZES = {22, 24, 26, 28, 30, 28, 26, 24, 22};
+constexpr int ANIMATION_STEP_MS = 80;
+
+QFont bold_font(int point_size) {
+    QFont font = QApplication::font();
+    font.setPointSize(point_size);
+    font.setBold(true);
+    return font;
+}
+}  // namespace
+
+ResultPanel::ResultPanel(QWidget* parent)
+    : QGroupBox(QStringLiteral("Ergebnis"), parent), note_base_font(bold_font(22)) {
+    setObjectName(QStringLiteral("ergebnis"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setVerticalSpacing(0);
+
+    lbl_note = new QLabel(QStringLiteral("–"), this);
+    lbl_note->setObjectName(QStringLiteral("lbl_note"));
+    lbl_note->setFont(note_base_font);
+    lbl_note->setAlignment(Qt::AlignCenter);
+    lbl_note->setContentsMargins(0, 8, 0, 8);
+    // Room for the largest animation step, so the window does not jump while it runs.
+    lbl_note->setMinimumHeight(QFontMetrics(bold_font(std::ranges::max(ANIMATION_SIZES))).height() + 16);
+    grid->addWidget(lbl_note, 0, 0, 1, 2);
+
+    lbl_calc_status = new QLabel(this);
+    lbl_calc_status->setObjectName(QStringLiteral("lbl_calc_status"));
+    lbl_calc_status->setAlignment(Qt::AlignCenter);
+    lbl_calc_status->setContentsMargins(0, 0, 0, 4);
+    grid->addWidget(lbl_calc_status, 1, 0, 1, 2);
+}
+
+void ResultPanel::_set_calc_status(bool done) {
+    done_ = done;
+    lbl_calc_status->setText(done ? QStringLiteral("Note berechnet")
+                                  : QStringLiteral("Noch nicht berechnet"));
+    set_label_style(lbl_calc_status, done ? CALC_STATUS_GOOD : CALC_STATUS_BAD);
+}
+
+QString ResultPanel::colour_of(int grundnote) {
+    if (grundnote <= 2) {
+        return QStringLiteral("#2e7d32");
+    }
+    if (grundnote <= 4) {
+        return QStringLiteral("#f9a825");
+    }
+    return QStringLiteral("#c62828");
+}
+
+void ResultPanel::_animate_note(int grundnote) { animation_step(0, colour_of(grundnote)); }
+
+void ResultPanel::animation_step(int step, const QString& colour) {
+    const QString sheet = QStringLiteral("color: %1;").arg(colour);
+    if (lbl_note->styleSheet() != sheet) {
+        lbl_note->setStyleSheet(sheet);
+    }
+    if (step >= static_cast<int>(ANIMATION_SIZES.size())) {
+        lbl_note->setFont(note_base_font);
+        return;
+    }
+    lbl_note->setFont(bold_font(ANIMATION_SIZES[static_cast<std::size_t>(step)]));
+    // The label is the timer's context: a step due after the view is gone does nothing.
+    schedule_once(ANIMATION_STEP_MS, lbl_note,
+                  [this, step, colour] { animation_step(step + 1, colour); });
+}
+
+}  // namespace zensomat

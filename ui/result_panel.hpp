@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFont>
+#include <QGroupBox>
+
+class QLabel;
+
+namespace zensomat {
+
+// The "Ergebnis" frame of both mode views: the grade label, the status line and the
+// grade animation.
+class ResultPanel : public QGroupBox {
+    Q_OBJECT
+
+public:
+    explicit ResultPanel(QWidget* parent);
+
+    // "Note berechnet" in CalcStatusGood, or "Noch nicht berechnet" in CalcStatusBad.
+    void _set_calc_status(bool done);
+    bool calc_done() const { return done_; }
+
+    // Colour by base grade, sizes 22…30…22 pt in 80 ms steps, then the resting font.
+    void _animate_note(int grundnote);
+
+    static QString colour_of(int grundnote);
+
+    QLabel* lbl_note;
+    QLabel* lbl_calc_status;
+    QFont note_base_font;
+
+private:
+    void animation_step(int step, const QString& colour);
+
+    bool done_ = false;
+};
+
+}  // namespace zensomat

@@ -1,0 +1,130 @@
+#include "ui/speicherorte_dialog.hpp"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <optional>
+#include <string>
+
+#include "common/desktop_services.hpp"
+#include "common/errors.hpp"
+#include "common/program_folders.hpp"
+#include "common/unicode.hpp"
+#include "storage/settings.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/widget_helpers.hpp"
+
+namespace zensomat {
+
+namespace {
+
+constexpr const char* PATHS = "paths";
+
+QString folder_setting(const char* key) {
+    return qs(APP_CONFIG().get(PATHS, key).value_or(config_dir_text()));
+}
+
+std::string folder_or_config_dir(const QLineEdit* entry) {
+    const std::string text(strip_spaces(utf8(entry->text())));
+    return text.empty() ? config_dir_text() : text;
+}
+
+}  // namespace
+
+SpeicherorteDialog::SpeicherorteDialog(QWidget* root, DesktopServices& desktop)
+    : QDialog(root), desktop_(desktop) {
+    setObjectName(QStringLiteral("speicherorte_dialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Speicherorte festlegen"));
+    setWindowModality(Qt::ApplicationModal);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 16, 16, 16);  // 12 px frame padding plus 4 px around each cell
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    csv_entry = make_entry(this, "csv_dir", 45, false, folder_setting("csv_dir"));
+    pdf_entry = make_entry(this, "pdf_dir", 45, false, folder_setting("pdf_dir"));
+    add_labelled_row(grid, 0, QStringLiteral("CSV-Ordner:"), csv_entry, Qt::AlignHCenter);
+    add_labelled_row(grid, 1, QStringLiteral("PDF-Ordner:"), pdf_entry, Qt::AlignHCenter);
+
+    auto* choose_csv_button = new QPushButton(QStringLiteral("Ordner wählen…"), this);
+    choose_csv_button->setObjectName(QStringLiteral("choose_csv"));
+    choose_csv_button->setAccessibleName(QStringLiteral("Ordner für CSV-Dateien wählen"));
+    connect(choose_csv_button, &QPushButton::clicked, this, [this] { choose_csv(); });
+    grid->addWidget(choose_csv_button, 0, 2);
+
+    auto* choose_pdf_button = new QPushButton(QStringLiteral("Ordner wählen…"), this);
+    choose_pdf_button->setObjectName(QStringLiteral("choose_pdf"));
+    choose_pdf_button->setAccessibleName(QStringLiteral("Ordner für PDF-Dateien wählen"));
+    connect(choose_pdf_button, &QPushButton::clicked, this, [this] { choose_pdf(); });
+    grid->addWidget(choose_pdf_button, 1, 2);
+
+    auto* hint = new QLabel(
+        QStringLiteral("Hinweis: Bestehende Dateien bleiben an ihrem bisherigen Ort.\n"
+                       "Neue Dateien werden ab jetzt in die gewählten Ordner geschrieben."),
+        this);
+    hint->setObjectName(QStringLiteral("hinweis"));
+    hint->setStyleSheet(QStringLiteral("color: #555555;"));
+    hint->setAlignment(Qt::AlignLeft);
+    hint->setContentsMargins(0, 4, 0, 0);
+    grid->addWidget(hint, 2, 0, 1, 3, Qt::AlignHCenter);
+
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel->setObjectName(QStringLiteral("abbrechen"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* save = new QPushButton(QStringLiteral("Speichern"), this);
+    save->setObjectName(QStringLiteral("speichern"));
+    connect(save, &QPushButton::clicked, this, [this] { save_and_close(); });
+    for (QPushButton* button : {cancel, save, choose_csv_button, choose_pdf_button}) {
+        button->setAutoDefault(false);  // no key is bound in this dialog
+    }
+    grid->addItem(new QSpacerItem(0, 6), 3, 0);
+    grid->addWidget(cancel, 4, 0, Qt::AlignLeft);
+    grid->addWidget(save, 4, 1, Qt::AlignRight);
+
+    setTabOrder(csv_entry, choose_csv_button);
+    setTabOrder(choose_csv_button, pdf_entry);
+    setTabOrder(pdf_entry, choose_pdf_button);
+    setTabOrder(choose_pdf_button, save);
+    setTabOrder(save, cancel);
+}
+
+void SpeicherorteDialog::choose_into(QLineEdit* entry, const char* title) {
+    if (const std::optional<std::string> folder = desktop_.choose_folder(title)) {
+        entry->setText(qs(*folder));
+    }
+}
+
+void SpeicherorteDialog::choose_csv() { choose_into(csv_entry, "Ordner für CSV-Dateien wählen"); }
+
+void SpeicherorteDialog::choose_pdf() { choose_into(pdf_entry, "Ordner für PDF-Dateien wählen"); }
+
+void SpeicherorteDialog::save_and_close() {
+    IniTable& config = APP_CONFIG();
+    const IniTable before = config;
+    config.set(PATHS, "csv_dir", folder_or_config_dir(csv_entry));
+    config.set(PATHS, "pdf_dir", folder_or_config_dir(pdf_entry));
+    try {
+        save_app_config(config);
+    } catch (const std::exception& error) {
+        // Nothing was saved, so nothing may take effect: the old folders stay in force.
+        config = before;
+        desktop_.error("Fehler", error.what());
+        return;
+    }
+    desktop_.information("Gespeichert",
+                         "Die Speicherorte wurden gespeichert.\n\n"
+                         "Neue Dateien werden ab jetzt in diesen Ordnern abgelegt.");
+    accept();
+}
+
+void open_speicherorte_dialog(QWidget* root, DesktopServices& desktop) {
+    auto* dialog = new SpeicherorteDialog(root, desktop);
+    dialog->show();
+}
+
+}  // namespace zensomat

@@ -1,0 +1,113 @@
+#include "ui/splash_screen.hpp"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+#include "common/errors.hpp"
+#include "common/version.hpp"
+#include "ui/logo.hpp"
+#include "ui/one_shot_timer.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/style.hpp"
+
+namespace zensomat {
+
+namespace {
+
+constexpr int WIDTH = 340;
+constexpr int HEIGHT = 260;
+constexpr int STEP_MS = 50;
+constexpr int HOLD_MS = 1200;
+constexpr double STEP = 0.05;
+
+QLabel* logo_or_brand(QWidget* parent, QVBoxLayout* layout) {
+    auto* label = new QLabel(parent);
+    try {
+        label->setPixmap(QPixmap::fromImage(load_logo(150)));
+        label->setObjectName(QStringLiteral("splash_logo"));
+        layout->addSpacing(10);
+        layout->addWidget(label, 0, Qt::AlignHCenter);
+        layout->addSpacing(10);
+    } catch (const std::exception& error) {
+        std::printf("[Splash Warning] Logo konnte nicht geladen werden: %s\n", error.what());
+        std::fflush(stdout);
+        label->setText(QStringLiteral("Kreidora"));
+        label->setObjectName(QStringLiteral("splash_brand"));
+        set_label_font(label, 18, true);
+        layout->addSpacing(28);
+        layout->addWidget(label, 0, Qt::AlignHCenter);
+        layout->addSpacing(6);
+    }
+    return label;
+}
+
+}  // namespace
+
+SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app)
+    : QWidget(root, Qt::Window | Qt::FramelessWindowHint), start_app_(std::move(start_app)) {
+    setObjectName(QStringLiteral("splash"));
+    setWindowTitle(qs(std::string(APP_NAME)));
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("QWidget#splash { background-color: #f9f9f9; }"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 0, 20, 0);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    logo_or_brand(this, layout);
+
+    auto* version = new QLabel(QStringLiteral("Version ") + qs(VERSION), this);
+    version->setObjectName(QStringLiteral("splash_version"));
+    layout->addWidget(version, 0, Qt::AlignHCenter);
+    layout->addSpacing(4);
+
+    auto* starting = new QLabel(QStringLiteral("Zensomat wird gestartet…"), this);
+    starting->setObjectName(QStringLiteral("splash_starting"));
+    layout->addWidget(starting, 0, Qt::AlignHCenter);
+    layout->addSpacing(10);
+    layout->addStretch(1);
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Integer division truncates toward zero, also for screens narrower than the window.
+    setGeometry((screen.width() - WIDTH) / 2, (screen.height() - HEIGHT) / 2, WIDTH, HEIGHT);
+    setFixedSize(WIDTH, HEIGHT);
+
+    setWindowOpacity(0.0);
+    show();
+    fade_in();
+}
+
+void SplashWindow::fade_in() {
+    alpha_ += STEP;
+    if (alpha_ >= 1.0) {
+        alpha_ = 1.0;  // the fade-out counts down from exactly 1
+        setWindowOpacity(1.0);
+        schedule_once(HOLD_MS, this, [this] { fade_out(); });
+        return;
+    }
+    setWindowOpacity(alpha_);
+    schedule_once(STEP_MS, this, [this] { fade_in(); });
+}
+
+void SplashWindow::fade_out() {
+    alpha_ -= STEP;
+    if (alpha_ <= 0.0) {
+        auto start_app = std::move(start_app_);
+        delete this;  // gone before the main window appears
+        start_app();
+        return;
+    }
+    setWindowOpacity(alpha_);
+    schedule_once(STEP_MS, this, [this] { fade_out(); });
+}
+
+void splash_screen(QWidget* root, std::function<void()> start_app) {
+    new SplashWindow(root, std::move(start_app));
+}
+
+}  // namespace zensomat

@@ -1,0 +1,127 @@
+#include "ui/update_notice.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/desktop_services.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/style.hpp"
+#include "update/web_address.hpp"
+
+namespace zensomat {
+
+UpdateNotice::UpdateNotice(QWidget* main_window, DesktopServices& desktop, const UpdateData& offer)
+    : QDialog(main_window), desktop_(desktop), url_(offer.url) {
+    setObjectName(QStringLiteral("update_notice"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("🆕 Update verfügbar"));
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(420, 280);
+
+    auto* frame = new QFrame(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+
+    auto* title = new QLabel(QStringLiteral("Neue Version verfügbar:"), frame);
+    title->setObjectName(QStringLiteral("update_title"));
+    set_label_font(title, 12, true);
+    column->addWidget(title, 0, Qt::AlignLeft);
+
+    auto* version = new QLabel(QStringLiteral("Version ") + qs(offer.neue_version), frame);
+    version->setObjectName(QStringLiteral("update_version"));
+    set_label_font(version, 11);
+    column->addWidget(version, 0, Qt::AlignLeft);
+    column->addSpacing(8);
+
+    auto* notes = new QLabel(offer.notes.empty() ? QStringLiteral("Es liegt eine neue Version vor.")
+                                                : qs(offer.notes),
+                             frame);
+    notes->setObjectName(QStringLiteral("update_notes"));
+    notes->setWordWrap(true);
+    notes->setTextFormat(Qt::PlainText);  // text from the network is never markup
+    notes->setFixedWidth(380);
+    notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    column->addWidget(notes, 0, Qt::AlignLeft);
+    column->addSpacing(16 + 4);
+
+    auto* question =
+        new QLabel(QStringLiteral("Möchtest du die neue Version jetzt herunterladen?"), frame);
+    question->setObjectName(QStringLiteral("update_question"));
+    set_label_font(question, 10);
+    column->addWidget(question, 0, Qt::AlignLeft);
+    column->addSpacing(16 + 8);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(0);
+    auto* download = new QPushButton(QStringLiteral("⬇️  Jetzt herunterladen"), frame);
+    download->setObjectName(QStringLiteral("update_download"));
+    auto* later = new QPushButton(QStringLiteral("🔁  Später erinnern"), frame);
+    later->setObjectName(QStringLiteral("update_later"));
+    auto* close = new QPushButton(QStringLiteral("❌  Schließen"), frame);
+    close->setObjectName(QStringLiteral("update_close"));
+    buttons->addWidget(download);
+    buttons->addSpacing(8);
+    buttons->addWidget(later);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    column->addLayout(buttons);
+    column->addStretch(1);
+
+    connect(download, &QPushButton::clicked, this, [this] { open_download(); });
+    connect(later, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    for (QPushButton* button : {download, later, close}) {
+        button->setAutoDefault(false);
+    }
+}
+
+void UpdateNotice::open_download() {
+    const std::string url = url_;
+    DesktopServices& desktop = desktop_;
+    close();
+    if (!url.empty() && is_web_address(url)) {
+        desktop.open_url(url);
+    }
+}
+
+UpdateCheckRunner::UpdateCheckRunner(QWidget* main_window, DesktopServices& desktop, Fetch fetch)
+    : QObject(main_window), main_window_(main_window), desktop_(desktop) {
+    pruefe_update_beginnen();
+    worker_ = std::thread([this, fetch = std::move(fetch)] {
+        const FetchOutcome outcome = fetch(cancel_);
+        // Back to the event loop; the destructor joins this thread before the runner goes,
+        // and a queued call to a destroyed runner is dropped.
+        QMetaObject::invokeMethod(this, [this, outcome] { conclude(outcome); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+UpdateCheckRunner::~UpdateCheckRunner() {
+    cancel_ = true;
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
+void UpdateCheckRunner::conclude(const FetchOutcome& outcome) {
+    pruefe_update_abschliessen(outcome, [this](const UpdateData& offer) {
+        auto* notice = new UpdateNotice(main_window_, desktop_, offer);
+        notice->show();
+    });
+}
+
+void start_update_check(QWidget* main_window, DesktopServices& desktop) {
+    FetchOptions options = default_fetch_options();  // BASE_DIR is looked up here, not on the worker
+    new UpdateCheckRunner(main_window, desktop, [options](const std::atomic<bool>& cancel) mutable {
+        options.cancel = &cancel;
+        return fetch_update_file(options);
+    });
+}
+
+}  // namespace zensomat

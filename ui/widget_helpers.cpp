@@ -1,0 +1,46 @@
+#include "ui/widget_helpers.hpp"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+
+#include "common/number_text.hpp"
+#include "ui/qt_text.hpp"
+
+namespace zensomat {
+
+void set_width_in_chars(QWidget* widget, int chars) {
+    const QFontMetrics metrics(widget->font());
+    const int text = metrics.horizontalAdvance(QLatin1Char('0')) * chars;
+    const int frame = widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, widget);
+    widget->setFixedWidth(text + 2 * frame + 6);
+}
+
+QLabel* add_labelled_row(QGridLayout* grid, int row, const QString& label_text, QWidget* field,
+                         Qt::Alignment field_alignment) {
+    auto* label = new QLabel(label_text);
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(field, row, 1, field_alignment | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* make_entry(QWidget* parent, const char* object_name, int chars, bool right_aligned,
+                      const QString& preset) {
+    auto* entry = new QLineEdit(preset, parent);
+    entry->setObjectName(QLatin1String(object_name));
+    set_width_in_chars(entry, chars);
+    if (right_aligned) {
+        entry->setAlignment(Qt::AlignRight);
+    }
+    return entry;
+}
+
+QString percent_text(int count, int total) {
+    const double share = static_cast<double>(count) / total * 100.0;
+    return qs(fixed_text(share, 1)) + QStringLiteral(" %");
+}
+
+}  // namespace zensomat
