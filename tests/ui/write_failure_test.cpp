@@ -1,0 +1,78 @@
+#include <QPushButton>
+#include <QTest>
+
+#include "common/file_io.hpp"
+#include "common/platform.hpp"
+#include "common/program_folders.hpp"
+#include "storage/settings.hpp"
+#include "tests/support/temp_home.hpp"
+#include "tests/ui/widget_test_helpers.hpp"
+#include "ui/noten_gui.hpp"
+#include "ui/result_actions.hpp"
+#include "ui/speicherorte_dialog.hpp"
+
+namespace zensomat::test {
+namespace {
+
+// A write that fails half-way must leave every file as it was, leave no temporary file
+// behind and reach the teacher as an error box.
+class WriteFailureTest : public ViewTest {
+protected:
+    static std::size_t entries_in(const std::filesystem::path& folder) {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                      std::filesystem::directory_iterator()));
+    }
+};
+
+TEST_F(WriteFailureTest, failedLogRowKeepsTheLogAndShowsFehler) {
+    auto* view = new NotenGUI(content.get(), desktop);
+    type_into(view->e_punkte, QStringLiteral("40"));
+    press_return(view->e_punkte);
+    const std::string before = read_file(noten_log());
+
+    zensomat::testing::fail_nth_write(1);
+    press_return(view->e_punkte);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].kind, "error");
+    EXPECT_EQ(desktop.boxes[0].title, "Fehler");
+    EXPECT_NE(desktop.boxes[0].text.find("noten_export.csv"), std::string::npos);
+    EXPECT_EQ(read_file(noten_log()), before);
+    EXPECT_EQ(entries_in(csv_dir()), 1u);
+}
+
+TEST_F(WriteFailureTest, failedSettingsSaveKeepsConfigIniAndShowsFehler) {
+    create_config_dir();
+    APP_CONFIG() = load_app_config();
+    const std::string before = read_file(CONFIG_INI_FILE());
+    open_speicherorte_dialog(content.get(), desktop);
+    auto* dialog = content->findChild<SpeicherorteDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    type_into(dialog->csv_entry, QStringLiteral("/anderswo"));
+
+    zensomat::testing::fail_nth_write(1);
+    QTest::mouseClick(child<QPushButton>(dialog, "speichern"), Qt::LeftButton);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].title, "Fehler");
+    EXPECT_EQ(read_file(CONFIG_INI_FILE()), before);
+    EXPECT_EQ(entries_in(CONFIG_DIR()), 1u);
+    EXPECT_NE(APP_CONFIG().get("paths", "csv_dir"), "/anderswo");
+}
+
+TEST_F(WriteFailureTest, failedOverviewKeepsTheEarlierFilesAndShowsFehler) {
+    write_file(noten_log(), "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
+                            "07.03.2025 14:05;Anna;Mathe;40.0;2-;gut (2-)\r\n");
+    const auto gesamt_csv = csv_dir() / "gesamt_export.csv";
+    write_file(gesamt_csv, "alte Übersicht");
+
+    zensomat::testing::fail_nth_write(1);
+    ResultActions(content.get(), desktop, ResultLog::Noten)._gesamtuebersicht();
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].title, "Fehler");
+    EXPECT_EQ(desktop.boxes[0].text.rfind("Gesamtübersicht fehlgeschlagen:\n", 0), 0u);
+    EXPECT_EQ(read_file(gesamt_csv), "alte Übersicht");
+    EXPECT_EQ(entries_in(csv_dir()), 2u);  // the log and the old overview, nothing else
+    EXPECT_TRUE(desktop.opened_files.empty());
+}
+
+}  // namespace
+}  // namespace zensomat::test
