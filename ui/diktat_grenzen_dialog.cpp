@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "common/decimal_input.hpp"
 #include "common/desktop_services.hpp"
@@ -58,18 +57,7 @@ DiktatGrenzenDialog::DiktatGrenzenDialog(QWidget* master, const Grenzen& limits,
     hint->setContentsMargins(0, 8, 0, 2);
     grid->addWidget(hint, row++, 0, 1, 2);
 
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("abbrechen"));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* save = new QPushButton(QStringLiteral("Speichern"), this);
-    save->setObjectName(QStringLiteral("speichern"));
-    connect(save, &QPushButton::clicked, this, [this] { _save(); });
-    for (QPushButton* button : {cancel, save}) {
-        button->setAutoDefault(false);
-    }
-    grid->addItem(new QSpacerItem(0, 10), row++, 0);
-    grid->addWidget(cancel, row, 0, Qt::AlignLeft);
-    grid->addWidget(save, row, 1, Qt::AlignRight);
+    add_cancel_and_save(this, grid, row, [this] { _save(); });
 
     show();
 }

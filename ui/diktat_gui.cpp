@@ -10,7 +10,6 @@
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
 #include "common/number_text.hpp"
-#include "common/unicode.hpp"
 #include "grading/grade_notation.hpp"
 #include "storage/result_logs.hpp"
 #include "storage/settings.hpp"
@@ -24,7 +23,7 @@ namespace zensomat {
 namespace {
 
 std::string stripped_or_dash(const QLineEdit* entry) {
-    const std::string text(strip_spaces(utf8(entry->text())));
+    const std::string text = stripped_text(entry);
     return text.empty() ? "-" : text;
 }
 
@@ -91,7 +90,7 @@ void DiktatGUI::_update_grenzen(const Grenzen& s) {
 }
 
 void DiktatGUI::_berechnen() {
-    try {
+    run_calculation([this] {
         const std::string name = stripped_or_dash(e_name);
         const std::string thema = stripped_or_dash(e_thema);
         const std::string art = utf8(cmb_art->currentText());
@@ -103,15 +102,8 @@ void DiktatGUI::_berechnen() {
         const std::string beschreibung = notenbeschreibung(note);
         lbl_note->setText(qs(beschreibung + "  –  " + number_text(fehler) + " Fehler"));
         diktat_csv_zeile(name, thema, art, fehler, note, beschreibung);
-        try {
-            _animate_note(grundnote(note));
-        } catch (const std::exception&) {
-            // The grade is shown and logged; a missing animation changes nothing of that.
-        }
-        _set_calc_status(true);
-    } catch (const std::exception& error) {
-        desktop.error("Fehler", error.what());
-    }
+        finish_calculation(grundnote(note));
+    });
 }
 
 void DiktatGUI::_zeige_spiegel() {

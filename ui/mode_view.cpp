@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "common/desktop_services.hpp"
 #include "ui/result_panel.hpp"
 #include "ui/style.hpp"
 
@@ -130,6 +131,23 @@ void ModeView::_set_calc_status(bool done) {
 void ModeView::_mark_dirty() { _set_calc_status(false); }
 
 void ModeView::_animate_note(int grundnote) { result_panel->_animate_note(grundnote); }
+
+void ModeView::run_calculation(const std::function<void()>& steps) {
+    try {
+        steps();
+    } catch (const std::exception& error) {
+        desktop.error("Fehler", error.what());
+    }
+}
+
+void ModeView::finish_calculation(int grundnote) {
+    try {
+        _animate_note(grundnote);
+    } catch (const std::exception&) {
+        // The grade is shown and logged; a missing animation changes nothing of that.
+    }
+    _set_calc_status(true);
+}
 
 void ModeView::watch_for_changes(QLineEdit* field) {
     field->installEventFilter(this);

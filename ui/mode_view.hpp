@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+#include <functional>
 #include <string>
 
 #include "ui/result_actions.hpp"
@@ -52,6 +53,13 @@ protected:
     // Row 2 and row 3.
     void add_info_line(const QString& text);
     void add_result_panel();
+
+    // Runs one calculation; any failure on the way ends it with the error box "Fehler"
+    // and the failure's description, and what was done before the failure stays done.
+    void run_calculation(const std::function<void()>& steps);
+    // The last steps of every calculation, once the row is logged: the animation (a
+    // failure there changes nothing of the grade) and "Note berechnet".
+    void finish_calculation(int grundnote);
 
     // Key release, paste and loss of focus in `field` mark the result stale; Return in
     // the calculation field calculates.

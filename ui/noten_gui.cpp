@@ -9,7 +9,6 @@
 #include "common/decimal_input.hpp"
 #include "common/desktop_services.hpp"
 #include "common/number_text.hpp"
-#include "common/unicode.hpp"
 #include "grading/grade_notation.hpp"
 #include "storage/result_logs.hpp"
 #include "ui/notenspiegel_window.hpp"
@@ -18,14 +17,6 @@
 #include "ui/widget_helpers.hpp"
 
 namespace zensomat {
-
-namespace {
-
-std::string stripped(const QLineEdit* entry) {
-    return std::string(strip_spaces(utf8(entry->text())));
-}
-
-}  // namespace
 
 NotenGUI::NotenGUI(QWidget* parent, DesktopServices& desktop_services)
     : ModeView(parent, desktop_services, ResultLog::Noten), schluessel(lade_schluessel()) {
@@ -80,9 +71,9 @@ void NotenGUI::_update_schluessel(const Schluessel& s) {
 }
 
 void NotenGUI::_berechnen() {
-    try {
-        const std::string name = stripped(e_name);
-        const std::string fach = stripped(e_fach);
+    run_calculation([this] {
+        const std::string name = stripped_text(e_name);
+        const std::string fach = stripped_text(e_fach);
         const double max_p = parse_decimal_input(utf8(e_max->text()));
         const double punkte = parse_decimal_input(utf8(e_punkte->text()));
         const std::string note = Zensomat(max_p, schluessel).berechne(punkte);
@@ -91,15 +82,8 @@ void NotenGUI::_berechnen() {
         statistik[static_cast<std::size_t>(note.front() - '1')] += 1;
         schreibe_csv_zeile(name.empty() ? "-" : name, fach.empty() ? "-" : fach, punkte, note,
                            beschreibung);
-        try {
-            _animate_note(grundnote(note));
-        } catch (const std::exception&) {
-            // The grade is shown and logged; a missing animation changes nothing of that.
-        }
-        _set_calc_status(true);
-    } catch (const std::exception& error) {
-        desktop.error("Fehler", error.what());
-    }
+        finish_calculation(grundnote(note));
+    });
 }
 
 void NotenGUI::_zeige_spiegel() {

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <cmath>
 
@@ -45,18 +44,7 @@ ProzentDialog::ProzentDialog(QWidget* master, const Schluessel& schluessel,
         entries[grade] = entry;
     }
 
-    grid->addItem(new QSpacerItem(0, 10), 7, 0);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("abbrechen"));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    grid->addWidget(cancel, 8, 0, Qt::AlignLeft);
-
-    auto* save = new QPushButton(QStringLiteral("Speichern"), this);
-    save->setObjectName(QStringLiteral("speichern"));
-    connect(save, &QPushButton::clicked, this, [this] { _save(); });
-    grid->addWidget(save, 8, 1, Qt::AlignRight);
-    save->setAutoDefault(false);
-    cancel->setAutoDefault(false);
+    add_cancel_and_save(this, grid, 7, [this] { _save(); });
 
     show();
 }

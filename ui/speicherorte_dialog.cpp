@@ -11,7 +11,6 @@
 #include "common/desktop_services.hpp"
 #include "common/errors.hpp"
 #include "common/program_folders.hpp"
-#include "common/unicode.hpp"
 #include "storage/settings.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/widget_helpers.hpp"
@@ -27,7 +26,7 @@ QString folder_setting(const char* key) {
 }
 
 std::string folder_or_config_dir(const QLineEdit* entry) {
-    const std::string text(strip_spaces(utf8(entry->text())));
+    const std::string text = stripped_text(entry);
     return text.empty() ? config_dir_text() : text;
 }
 
@@ -73,24 +72,16 @@ SpeicherorteDialog::SpeicherorteDialog(QWidget* root, DesktopServices& desktop)
     hint->setContentsMargins(0, 4, 0, 0);
     grid->addWidget(hint, 2, 0, 1, 3, Qt::AlignHCenter);
 
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("abbrechen"));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* save = new QPushButton(QStringLiteral("Speichern"), this);
-    save->setObjectName(QStringLiteral("speichern"));
-    connect(save, &QPushButton::clicked, this, [this] { save_and_close(); });
-    for (QPushButton* button : {cancel, save, choose_csv_button, choose_pdf_button}) {
+    for (QPushButton* button : {choose_csv_button, choose_pdf_button}) {
         button->setAutoDefault(false);  // no key is bound in this dialog
     }
-    grid->addItem(new QSpacerItem(0, 6), 3, 0);
-    grid->addWidget(cancel, 4, 0, Qt::AlignLeft);
-    grid->addWidget(save, 4, 1, Qt::AlignRight);
+    const DialogButtons buttons = add_cancel_and_save(this, grid, 3, [this] { save_and_close(); });
 
     setTabOrder(csv_entry, choose_csv_button);
     setTabOrder(choose_csv_button, pdf_entry);
     setTabOrder(pdf_entry, choose_pdf_button);
-    setTabOrder(choose_pdf_button, save);
-    setTabOrder(save, cancel);
+    setTabOrder(choose_pdf_button, buttons.save);
+    setTabOrder(buttons.save, buttons.cancel);
 }
 
 void SpeicherorteDialog::choose_into(QLineEdit* entry, const char* title) {

@@ -1,12 +1,15 @@
 #include "ui/widget_helpers.hpp"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 
 #include "common/number_text.hpp"
+#include "common/unicode.hpp"
 #include "ui/qt_text.hpp"
 
 namespace zensomat {
@@ -36,6 +39,27 @@ QLineEdit* make_entry(QWidget* parent, const char* object_name, int chars, bool 
         entry->setAlignment(Qt::AlignRight);
     }
     return entry;
+}
+
+std::string stripped_text(const QLineEdit* entry) {
+    return std::string(strip_spaces(utf8(entry->text())));
+}
+
+DialogButtons add_cancel_and_save(QDialog* dialog, QGridLayout* grid, int row,
+                                  std::function<void()> save) {
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), dialog);
+    cancel->setObjectName(QStringLiteral("abbrechen"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* save_button = new QPushButton(QStringLiteral("Speichern"), dialog);
+    save_button->setObjectName(QStringLiteral("speichern"));
+    QObject::connect(save_button, &QPushButton::clicked, dialog, std::move(save));
+    for (QPushButton* button : {cancel, save_button}) {
+        button->setAutoDefault(false);
+    }
+    grid->addItem(new QSpacerItem(0, 10), row, 0);
+    grid->addWidget(cancel, row + 1, 0, Qt::AlignLeft);
+    grid->addWidget(save_button, row + 1, 1, Qt::AlignRight);
+    return {cancel, save_button};
 }
 
 QString percent_text(int count, int total) {

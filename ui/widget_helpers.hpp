@@ -2,8 +2,13 @@
 
 #include <QString>
 
+#include <functional>
+#include <string>
+
 class QComboBox;
+class QDialog;
 class QGridLayout;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -22,6 +27,19 @@ QLabel* add_labelled_row(QGridLayout* grid, int row, const QString& label_text, 
 // An entry with an object name, a width in characters and optionally right-aligned text.
 QLineEdit* make_entry(QWidget* parent, const char* object_name, int chars, bool right_aligned,
                       const QString& preset = QString());
+
+// The entry's text without white space at either end.
+std::string stripped_text(const QLineEdit* entry);
+
+// "Abbrechen" at the left of column 0 and "Speichern" at the right of column 1 in `row`,
+// below a 10 px gap: cancelling closes the dialog, saving calls `save`. No key presses a
+// button by default.
+struct DialogButtons {
+    QPushButton* cancel;
+    QPushButton* save;
+};
+DialogButtons add_cancel_and_save(QDialog* dialog, QGridLayout* grid, int row,
+                                  std::function<void()> save);
 
 // The share count ÷ total × 100 with one decimal and " %", rounded half to even from the
 // exact double: 1 of 16 gives "6.2 %".
