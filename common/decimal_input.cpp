@@ -38,6 +38,9 @@ void read_digit_part(std::string_view text, std::size_t& pos, std::string& out) 
 }
 
 [[noreturn]] void refuse(std::string_view original) {
+    if (!is_valid_utf8(original)) {
+        throw Error("Die Eingabe ist keine gültige Zahl.");  // no broken bytes in the message
+    }
     if (strip_spaces(original).empty()) {
         throw Error("Es wurde keine Zahl eingegeben.");
     }

@@ -74,7 +74,8 @@ char32_t next_code_point(std::string_view text, std::size_t& pos) {
     for (std::size_t i = 1; i < length && pos + i < text.size(); ++i) {
         value = (value << 6) | (byte_at(text, pos + i) & 0x3F);
     }
-    pos += length;
+    // A sequence cut off at the end never moves the position past the text.
+    pos = std::min(pos + length, text.size());
     return value;
 }
 

@@ -39,7 +39,7 @@ TEST(DecimalInput, refusesEverythingElseWithAReadableDescription) {
     const char* refused[] = {"",     "   ",   "abc",  "1__0", "_1",    "1_",   "1._5",
                              "1_.5", "1e",    "e5",   ".",    "+",     "-",    "1.2.3",
                              "1,2,3", "0x10", "1 2",  "infinit", "nanx", "--1", "1e+",
-                             "1e_5", "\xD9\xA1", "4 Punkte", "\xFF"};
+                             "1e_5", "\xD9\xA1", "4 Punkte", "\xFF", "\xDC", "1\xE2\x82"};
     for (const char* text : refused) {
         EXPECT_THROW(parse_decimal_input(text), Error) << "for '" << text << "'";
     }
