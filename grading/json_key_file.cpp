@@ -21,9 +21,6 @@ namespace zensomat {
 
 namespace {
 
-// Key files are a few hundred bytes; anything far larger is not one of ours.
-constexpr std::size_t MAX_KEY_FILE_SIZE = 1 << 20;
-
 // Collects the members of a flat top-level object. Returning false stops the parser,
 // which then reports an error: every shape other than {name: scalar, …} is refused.
 class MemberCollector : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, MemberCollector> {
@@ -185,8 +182,15 @@ std::string key_file_text(const std::vector<KeyFileMember>& members) {
 }
 
 void write_key_file(const std::filesystem::path& file, const std::vector<KeyFileMember>& members) {
+    const std::string text = key_file_text(members);
+    // A file the loader would refuse must never be written: the next start would
+    // silently fall back to the defaults.
+    if (text.size() > MAX_KEY_FILE_SIZE) {
+        throw Error("Die Datei „" + path_to_utf8(file) +
+                    "“ würde zu groß und wird deshalb nicht gespeichert.");
+    }
     create_config_dir();
-    write_file_atomically(file, key_file_text(members));
+    write_file_atomically(file, text);
 }
 
 }  // namespace zensomat

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace zensomat {
+
+// Key files are a few hundred bytes; a larger text is not one of ours, and the writer
+// refuses to produce one.
+inline constexpr std::size_t MAX_KEY_FILE_SIZE = 1 << 20;
 
 // One member of a key file: its name and its value as a number.
 struct KeyFileMember {

@@ -172,3 +172,19 @@ TEST(DictationKeyFile, damagedFilesGiveTheDefaults) {
 
 }  // namespace
 }  // namespace zensomat
+
+namespace zensomat {
+namespace {
+
+TEST(DictationKeyFile, limitsThatWouldNotLoadAgainAreNotSaved) {
+    std::string name;
+    for (int i = 0; i < 200'000; ++i) {
+        name += "ä";  // 2 bytes read, 6 bytes written as \u00e4
+    }
+    test::write_file(DIKTAT_CONFIG_FILE(), "{}");
+    EXPECT_THROW(speichere_diktat_schluessel({{name, 1.0}}), Error);
+    EXPECT_EQ(test::read_file(DIKTAT_CONFIG_FILE()), "{}");
+}
+
+}  // namespace
+}  // namespace zensomat
