@@ -16,6 +16,8 @@ struct IniSection {
     const std::string* find(std::string_view key) const;
     // Replaces the value of an existing key in place, or adds the key at the end.
     void set(std::string_view key, std::string value);
+
+    bool operator==(const IniSection&) const = default;
 };
 
 // Ordered sections with ordered keys, keys in lower case, values as plain text.
