@@ -1,0 +1,58 @@
+// The record splitter over any bytes: it never fails, and the records it finds, written
+// back in the program's dialect, split into the same records again.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_target.hpp"
+#include "storage/csv.hpp"
+
+namespace zensomat::fuzz {
+
+namespace {
+
+using Records = std::vector<std::vector<std::string>>;
+
+Records split(std::string_view text) {
+    Records records;
+    for_each_csv_record(text, [&](std::vector<std::string>& fields) {
+        // Moving out is allowed; the splitter must start the next record afresh.
+        records.push_back(std::move(fields));
+    });
+    return records;
+}
+
+std::string join(const Records& records) {
+    std::string text;
+    for (const auto& record : records) {
+        const std::vector<std::string_view> fields(record.begin(), record.end());
+        append_csv_row(text, fields);
+    }
+    return text;
+}
+
+// One empty field and no field at all are both written as an empty line, which the
+// dialect reads as a record without fields; the logs never hold either.
+Records as_written(Records records) {
+    for (auto& record : records) {
+        if (record.size() == 1 && record.front().empty()) {
+            record.clear();
+        }
+    }
+    return records;
+}
+
+}  // namespace
+
+}  // namespace zensomat::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zensomat::fuzz;
+    const Records records = split(as_text(data, size));
+    const std::string written = join(records);
+    const Records again = split(written);
+    require(again == as_written(records), "records written back split into the same records");
+    require(join(again) == written, "writing the same records gives the same text");
+    return 0;
+}
