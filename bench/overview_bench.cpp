@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,20 +89,43 @@ void count_rows_and_pages(benchmark::State& state, const Workload& work) {
     state.counters["pages"] = work.pages;
 }
 
-void overview(benchmark::State& state) {
-    const Workload& work = workload(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
-        test::FakeDesktopServices desktop;
-        combine_csvs_and_export_pdf_grouped_by_student(desktop);
-    }
-    count_rows_and_pages(state, work);
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void bare_libharu(benchmark::State& state) {
+// The overview and the bare libharu loop take turns, so that whatever else the machine is
+// doing at a moment weighs on both alike; the ratio is the median of the runs' ratios.
+void overview_against_libharu(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
     const Workload& work = workload(static_cast<std::size_t>(state.range(0)));
+    // One untimed round first: both sides then find their memory already mapped.
+    draw_with_bare_libharu(work.ops, PAGE_WIDTH, PAGE_HEIGHT, work.folder / "yardstick.pdf");
+    test::FakeDesktopServices warm_up;
+    combine_csvs_and_export_pdf_grouped_by_student(warm_up);
+
+    std::vector<double> bare;
+    std::vector<double> whole;
+    std::vector<double> ratios;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         draw_with_bare_libharu(work.ops, PAGE_WIDTH, PAGE_HEIGHT, work.folder / "yardstick.pdf");
+        const Clock::time_point between = Clock::now();
+        test::FakeDesktopServices desktop;
+        combine_csvs_and_export_pdf_grouped_by_student(desktop);
+        const Clock::time_point end = Clock::now();
+        bare.push_back(ms(start, between));
+        whole.push_back(ms(between, end));
+        ratios.push_back(whole.back() / bare.back());
+        state.SetIterationTime(whole.back() / 1000.0);
     }
+    state.counters["overview_ms"] = median(whole);
+    state.counters["libharu_ms"] = median(bare);
+    state.counters["ratio"] = median(ratios);
     count_rows_and_pages(state, work);
 }
 
@@ -142,8 +167,11 @@ public:
         for (const Run& run : runs) {
             if (!run.error_occurred && (run.run_type == Run::RT_Iteration ||
                                         run.aggregate_name == "median")) {
-                times_[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.GetAdjustedRealTime();
+                const std::string key = run.run_name.function_name + "/" + run.run_name.args;
+                times_[key] = run.GetAdjustedRealTime();
+                for (const auto& [counter, value] : run.counters) {
+                    times_[counter + "/" + run.run_name.args] = value;
+                }
             }
         }
     }
@@ -158,18 +186,18 @@ private:
 };
 
 void print_summary(const SummaryReporter& times, long peak_kib) {
-    std::printf("\nOverview against bare libharu (median real time of five runs)\n");
+    std::printf("\nOverview against bare libharu (medians of alternating runs)\n");
     std::printf("%8s %7s %12s %10s %7s %12s %9s %9s %9s\n", "rows", "pages", "overview ms",
                 "libharu ms", "ratio", "rows/s", "reading", "lowering", "sorting");
     for (const std::size_t rows : SIZES) {
-        const double whole = times.ms("overview", rows);
-        const double yardstick = times.ms("bare_libharu", rows);
+        const double whole = times.ms("overview_ms", rows);
+        const double yardstick = times.ms("libharu_ms", rows);
         if (whole <= 0.0 || yardstick <= 0.0) {
             continue;
         }
         const auto share = [&](const char* name) { return 100.0 * times.ms(name, rows) / whole; };
         std::printf("%8zu %7d %12.1f %10.1f %7.2f %12.0f %8.1f%% %8.1f%% %8.1f%%\n", rows,
-                    workload(rows).pages, whole, yardstick, whole / yardstick,
+                    workload(rows).pages, whole, yardstick, times.ms("ratio", rows),
                     static_cast<double>(rows) / (whole / 1000.0), share("read_logs"),
                     share("lower_case_names"), share("sort_table"));
     }
@@ -236,9 +264,18 @@ int run(int argc, char** argv) {
     const long peak_kib = measure_peak_memory(argv[0]);
 
     benchmark::Initialize(&argc, argv);
+    for (const std::size_t rows : SIZES) {
+        // About ten seconds of alternating runs at every size.
+        const auto rounds = static_cast<benchmark::IterationCount>(std::max<std::size_t>(9, 4'000'000 / rows / 4));
+        benchmark::RegisterBenchmark("overview_against_libharu", overview_against_libharu)
+            ->Arg(static_cast<std::int64_t>(rows))
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(rounds);
+    }
     const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
-        {"overview", overview},     {"bare_libharu", bare_libharu},
-        {"read_logs", read_logs},   {"lower_case_names", lower_case_names},
+        {"read_logs", read_logs},
+        {"lower_case_names", lower_case_names},
         {"sort_table", sort_table},
     };
     for (const std::size_t rows : SIZES) {

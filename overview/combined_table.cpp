@@ -108,8 +108,7 @@ void sort_combined_table(std::vector<UnifiedRow>& rows) {
     apply_order(rows, order);
 }
 
-void _write_gesamt_csv(const std::vector<UnifiedRow>& rows) {
-    AtomicFile file(get_gesamt_csv_file());
+void write_gesamt_csv_rows(AtomicFile& file, const std::vector<UnifiedRow>& rows) {
     // Written in pieces: a school's archive would otherwise need the whole table twice.
     constexpr std::size_t PIECE = 64 * 1024;
     std::string piece;
@@ -125,6 +124,11 @@ void _write_gesamt_csv(const std::vector<UnifiedRow>& rows) {
         }
     }
     file.write(piece);
+}
+
+void _write_gesamt_csv(const std::vector<UnifiedRow>& rows) {
+    AtomicFile file(get_gesamt_csv_file());
+    write_gesamt_csv_rows(file, rows);
     file.commit();
 }
 

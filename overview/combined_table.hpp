@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.hpp"
 #include "storage/result_logs.hpp"
 
 namespace zensomat {
@@ -16,6 +17,9 @@ std::vector<std::uint32_t> name_ranks(const std::vector<UnifiedRow>& rows);
 // Orders the combined table by (lower-cased name, parsed time stamp); rows with equal
 // keys keep their order.
 void sort_combined_table(std::vector<UnifiedRow>& rows);
+
+// Writes the header and the rows to `file` (not yet committed).
+void write_gesamt_csv_rows(AtomicFile& file, const std::vector<UnifiedRow>& rows);
 
 // Replaces gesamt_export.csv in the CSV folder; on failure the earlier file stays.
 void _write_gesamt_csv(const std::vector<UnifiedRow>& rows);

@@ -1,8 +1,8 @@
 #include "overview/overview_export.hpp"
 
 #include <exception>
+#include <future>
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,23 +56,42 @@ void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
         return;
     }
     sort_combined_table(rows);
-    // The CSV comes first, so that the teacher has it even when the PDF fails.
-    _write_gesamt_csv(rows);
+    // The CSV comes first, so that the teacher has it even when the PDF fails. Once its
+    // bytes are written, syncing them to disk only waits for the disk, so that goes on
+    // beside the drawing; the PDF is committed only after the CSV has been.
+    auto csv = std::make_unique<AtomicFile>(get_gesamt_csv_file());
+    write_gesamt_csv_rows(*csv, rows);
+    std::future<void> csv_committed =
+        std::async(std::launch::async, [file = std::move(csv)] { file->commit(); });
 
-    std::unique_ptr<PdfCanvas> canvas = make_canvas(PAGE_WIDTH, PAGE_HEIGHT);
-    if (!canvas) {
-        desktop.warning("PDF-Bibliothek fehlt", PDF_LIBRARY_MISSING);
-        return;
+    std::unique_ptr<PdfCanvas> canvas;
+    std::filesystem::path pdf;
+    std::unique_ptr<AtomicFile> pdf_file;
+    try {
+        canvas = make_canvas(PAGE_WIDTH, PAGE_HEIGHT);
+        if (!canvas) {
+            csv_committed.get();
+            desktop.warning("PDF-Bibliothek fehlt", PDF_LIBRARY_MISSING);
+            return;
+        }
+        pdf = get_gesamt_pdf_file();
+        draw_overview_report(*canvas, rows);
+        // The table is not needed any more; releasing it costs time that the saving of
+        // the document can hide.
+        std::future<void> released = std::async(
+            std::launch::async, [table = std::move(rows)]() mutable { table = {}; });
+        pdf_file = std::make_unique<AtomicFile>(pdf);
+        canvas->save(pdf_file->path_for_writer());
+        canvas.reset();
+    } catch (...) {
+        // A CSV that could not be put in place is the first failure to report.
+        if (csv_committed.valid()) {
+            csv_committed.get();
+        }
+        throw;
     }
-    const std::filesystem::path pdf = get_gesamt_pdf_file();
-    draw_overview_report(*canvas, rows);
-    AtomicFile file(pdf);
-    canvas->save(file.path_for_writer());
-    file.commit();
-    // The viewer command may block for as long as the viewer is open; the drawing and
-    // the table are not needed there.
-    canvas.reset();
-    rows = {};
+    csv_committed.get();
+    pdf_file->commit();
     open_in_viewer(desktop, pdf);
 }
 
