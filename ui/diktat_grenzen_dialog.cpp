@@ -22,9 +22,7 @@ DiktatGrenzenDialog::DiktatGrenzenDialog(QWidget* master, const Grenzen& limits,
     setWindowTitle(QStringLiteral("Notengrenzen (Fehler)"));
     setWindowModality(Qt::ApplicationModal);
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(12, 12, 12, 12);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
+    QGridLayout* grid = framed_grid(this, 12);
     grid->setHorizontalSpacing(8);
 
     auto* heading = new QLabel(QStringLiteral("Maximale Fehlerzahl pro Note:"), this);

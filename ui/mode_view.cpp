@@ -34,6 +34,7 @@ QGridLayout* ModeView::add_input_frame(const QString& title) {
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
+    grid->setColumnStretch(2, 1);  // labels and fields stay at the left when the frame is wide
     rows_->addWidget(frame, 0, 0);
     rows_->addItem(new QSpacerItem(0, 12), 1, 0);
     return grid;

@@ -17,8 +17,7 @@ NotenspiegelWindow::NotenspiegelWindow(QWidget* parent, const QString& title,
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
 
-    auto* grid = new QGridLayout(this);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
+    QGridLayout* grid = framed_grid(this, 8);
     grid->setHorizontalSpacing(16);
 
     auto* head = new QLabel(heading, this);

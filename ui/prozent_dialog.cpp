@@ -25,9 +25,7 @@ ProzentDialog::ProzentDialog(QWidget* master, const Schluessel& schluessel,
     setWindowTitle(QStringLiteral("Prozente ändern"));
     setWindowModality(Qt::ApplicationModal);
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(12, 12, 12, 12);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
+    QGridLayout* grid = framed_grid(this, 12);
     grid->setHorizontalSpacing(8);
 
     auto* heading = new QLabel(QStringLiteral("Prozentgrenzen (ab %):"), this);

@@ -39,11 +39,10 @@ SpeicherorteDialog::SpeicherorteDialog(QWidget* root, DesktopServices& desktop)
     setWindowTitle(QStringLiteral("Speicherorte festlegen"));
     setWindowModality(Qt::ApplicationModal);
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(16, 16, 16, 16);  // 12 px frame padding plus 4 px around each cell
+    // 12 px frame padding plus 4 px around each cell.
+    QGridLayout* grid = framed_grid(this, 16);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     csv_entry = make_entry(this, "csv_dir", 45, false, folder_setting("csv_dir"));
     pdf_entry = make_entry(this, "pdf_dir", 45, false, folder_setting("pdf_dir"));

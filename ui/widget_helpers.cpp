@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,17 @@
 #include "ui/qt_text.hpp"
 
 namespace zensomat {
+
+QGridLayout* framed_grid(QWidget* window, int padding) {
+    auto* outer = new QGridLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    auto* frame = new QFrame(window);
+    outer->addWidget(frame, 0, 0);
+    auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(padding, padding, padding, padding);
+    return grid;
+}
 
 void set_width_in_chars(QWidget* widget, int chars) {
     const QFontMetrics metrics(widget->font());

@@ -15,6 +15,11 @@ class QWidget;
 
 namespace zensomat {
 
+// A frame that fills `window` and holds its content in a grid with `padding` on every
+// side, so the window shows the program's background behind its labels. The window's
+// size follows the grid and cannot be changed by the user.
+QGridLayout* framed_grid(QWidget* window, int padding);
+
 // Fixes a field's or button's width to `chars` digit widths of its font, the way text
 // entries are sized by character count.
 void set_width_in_chars(QWidget* widget, int chars);
