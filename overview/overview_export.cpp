@@ -56,41 +56,48 @@ void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
         return;
     }
     sort_combined_table(rows);
-    // The CSV comes first, so that the teacher has it even when the PDF fails. Once its
-    // bytes are written, syncing them to disk only waits for the disk, so that goes on
-    // beside the drawing; the PDF is committed only after the CSV has been.
+    // The CSV comes first, so that the teacher has it even when the PDF fails: it is
+    // written and put in place beside the drawing, which only reads the table, and the
+    // PDF is saved only once the CSV is complete. Its file is opened here, so that a
+    // blocked folder fails before anything is drawn.
     auto csv = std::make_unique<AtomicFile>(get_gesamt_csv_file());
-    write_gesamt_csv_rows(*csv, rows);
-    std::future<void> csv_committed =
-        std::async(std::launch::async, [file = std::move(csv)] { file->commit(); });
+    std::future<void> csv_written =
+        std::async(std::launch::async, [file = std::move(csv), &rows] {
+            write_gesamt_csv_rows(*file, rows);
+            file->commit();
+        });
 
-    std::unique_ptr<PdfCanvas> canvas;
     std::filesystem::path pdf;
     std::unique_ptr<AtomicFile> pdf_file;
+    std::future<void> canvas_freed;
     try {
-        canvas = make_canvas(PAGE_WIDTH, PAGE_HEIGHT);
+        std::unique_ptr<PdfCanvas> canvas = make_canvas(PAGE_WIDTH, PAGE_HEIGHT);
         if (!canvas) {
-            csv_committed.get();
+            csv_written.get();
             desktop.warning("PDF-Bibliothek fehlt", PDF_LIBRARY_MISSING);
             return;
         }
         pdf = get_gesamt_pdf_file();
         draw_overview_report(*canvas, rows);
+        csv_written.get();
         // The table is not needed any more; releasing it costs time that the saving of
         // the document can hide.
         std::future<void> released = std::async(
             std::launch::async, [table = std::move(rows)]() mutable { table = {}; });
         pdf_file = std::make_unique<AtomicFile>(pdf);
         canvas->save(pdf_file->path_for_writer());
-        canvas.reset();
+        // A document of thousands of pages takes a while to free; the commit waits for
+        // the disk meanwhile.
+        canvas_freed = std::async(std::launch::async,
+                                  [document = std::move(canvas)]() mutable { document.reset(); });
     } catch (...) {
-        // A CSV that could not be put in place is the first failure to report.
-        if (csv_committed.valid()) {
-            csv_committed.get();
+        // The CSV thread still reads the table; and a CSV that could not be put in place
+        // is the first failure to report.
+        if (csv_written.valid()) {
+            csv_written.get();
         }
         throw;
     }
-    csv_committed.get();
     pdf_file->commit();
     open_in_viewer(desktop, pdf);
 }

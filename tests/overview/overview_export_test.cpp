@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "common/errors.hpp"
@@ -19,6 +20,14 @@ namespace zensomat {
 namespace {
 
 using Box = test::FakeDesktopServices::Box;
+
+std::set<std::string> file_names_in(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(path_to_utf8(entry.path().filename()));
+    }
+    return names;
+}
 
 class OverviewExport : public ::testing::Test {
 protected:
@@ -142,7 +151,7 @@ TEST_F(OverviewExport, pdfWriteFails_keepsTheEarlierPdf) {
               1);  // no temporary file left behind
 }
 
-TEST_F(OverviewExport, csvWriteFails_keepsBothEarlierFilesAndDrawsNothing) {
+TEST_F(OverviewExport, csvWriteFails_keepsBothEarlierFiles) {
     test::write_sample_class_logs();
     test::write_file(csv(), "alte CSV");
     test::write_file(pdf(), "altes PDF");
@@ -150,7 +159,12 @@ TEST_F(OverviewExport, csvWriteFails_keepsBothEarlierFilesAndDrawsNothing) {
     EXPECT_THROW(run(), Error);
     EXPECT_EQ(test::read_file(csv()), "alte CSV");
     EXPECT_EQ(test::read_file(pdf()), "altes PDF");
-    EXPECT_EQ(canvases_made, 0);
+    EXPECT_TRUE(desktop.opened_files.empty());
+    // no temporary file left behind
+    EXPECT_EQ(file_names_in(test::csv_folder()),
+              (std::set<std::string>{"diktat_export.csv", "gesamt_export.csv",
+                                      "noten_export.csv"}));
+    EXPECT_EQ(file_names_in(test::pdf_folder()), std::set<std::string>{"gesamt_export.pdf"});
 }
 
 TEST_F(OverviewExport, pdfFolderBlocked_failsAfterTheCsv) {
