@@ -20,6 +20,11 @@ std::vector<std::uint32_t> name_ranks(const std::vector<UnifiedRow>& rows) {
     std::vector<std::string> lowered;
     std::vector<std::uint32_t> ranks(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        // A sorted table has its rows of one pupil together: no lookup for those.
+        if (i > 0 && rows[i].name == rows[i - 1].name) {
+            ranks[i] = ranks[i - 1];
+            continue;
+        }
         const auto [entry, added] =
             distinct.try_emplace(rows[i].name, static_cast<std::uint32_t>(lowered.size()));
         if (added) {
@@ -57,55 +62,47 @@ std::int64_t minute_number(const ParsedTimeStamp& time) {
     return (days * 24 + time.hour) * 60 + time.minute;
 }
 
-// Puts rows[order[k]] at place k by following the permutation's cycles, so that no second
-// table of rows is needed. Leaves `order` as the identity.
-void apply_order(std::vector<UnifiedRow>& rows, std::vector<std::uint32_t>& order) {
-    for (std::uint32_t start = 0; start < order.size(); ++start) {
-        if (order[start] == start) {
-            continue;
-        }
-        UnifiedRow held = std::move(rows[start]);
-        std::uint32_t target = start;
-        while (order[target] != start) {
-            const std::uint32_t source = order[target];
-            rows[target] = std::move(rows[source]);
-            order[target] = target;
-            target = source;
-        }
-        rows[target] = std::move(held);
-        order[target] = target;
-    }
-}
-
 }  // namespace
 
 void sort_combined_table(std::vector<UnifiedRow>& rows) {
-    struct Key {
-        std::uint32_t name_rank;
-        std::uint32_t index;  // the last component makes the unstable sort keep ties in order
-        std::int64_t minute;
-    };
+    // The rows are dealt out by name rank, which keeps each rank's rows in their order and
+    // leaves only a pupil's few dozen rows to be sorted by time.
     const std::vector<std::uint32_t> ranks = name_ranks(rows);
-    std::vector<Key> keys;
-    keys.reserve(rows.size());
-    for (std::uint32_t i = 0; i < rows.size(); ++i) {
-        keys.push_back({ranks[i], i, minute_number(_parse_date_safe(rows[i].datum))});
+    std::vector<std::uint32_t> rank_start;
+    for (const std::uint32_t rank : ranks) {
+        if (rank + 1 >= rank_start.size()) {
+            rank_start.resize(rank + 2, 0);
+        }
+        ++rank_start[rank + 1];
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.name_rank != b.name_rank) {
-            return a.name_rank < b.name_rank;
-        }
-        if (a.minute != b.minute) {
-            return a.minute < b.minute;
-        }
-        return a.index < b.index;
-    });
+    std::partial_sum(rank_start.begin(), rank_start.end(), rank_start.begin());
 
-    std::vector<std::uint32_t> order(rows.size());
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        order[k] = keys[k].index;
+    struct Key {
+        std::int64_t minute;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys(rows.size());
+    std::vector<std::uint32_t> next = rank_start;
+    for (std::uint32_t i = 0; i < rows.size(); ++i) {
+        keys[next[ranks[i]]++] = {minute_number(_parse_date_safe(rows[i].datum)), i};
     }
-    apply_order(rows, order);
+    for (std::size_t rank = 0; rank + 1 < rank_start.size(); ++rank) {
+        // The index as the last component makes the unstable sort keep ties in order.
+        std::sort(keys.begin() + rank_start[rank], keys.begin() + rank_start[rank + 1],
+                  [](const Key& a, const Key& b) {
+                      return a.minute != b.minute ? a.minute < b.minute : a.index < b.index;
+                  });
+    }
+
+    // Gathered into a new table: following the permutation's cycles in place would save
+    // the row headers' memory but costs twice the time in cache misses, and the table
+    // is not the largest thing the overview holds at once.
+    std::vector<UnifiedRow> sorted;
+    sorted.reserve(rows.size());
+    for (const Key& key : keys) {
+        sorted.push_back(std::move(rows[key.index]));
+    }
+    rows = std::move(sorted);
 }
 
 void write_gesamt_csv_rows(AtomicFile& file, const std::vector<UnifiedRow>& rows) {

@@ -41,12 +41,17 @@ std::vector<PupilGroup> group_by_pupil(const std::vector<UnifiedRow>& rows) {
     const std::vector<std::uint32_t> ranks = name_ranks(rows);
     std::unordered_map<std::string_view, std::size_t> index;
     std::vector<PupilGroup> groups;
+    std::size_t group = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto [entry, added] = index.try_emplace(rows[i].name, groups.size());
-        if (added) {
-            groups.push_back({rows[i].name, ranks[i], {}});
+        // A sorted table has a pupil's rows together: no lookup for those.
+        if (i == 0 || rows[i].name != rows[i - 1].name) {
+            const auto [entry, added] = index.try_emplace(rows[i].name, groups.size());
+            if (added) {
+                groups.push_back({rows[i].name, ranks[i], {}});
+            }
+            group = entry->second;
         }
-        groups[entry->second].rows.push_back(&rows[i]);
+        groups[group].rows.push_back(&rows[i]);
     }
     std::stable_sort(groups.begin(), groups.end(), [](const PupilGroup& a, const PupilGroup& b) {
         return a.name_rank < b.name_rank;

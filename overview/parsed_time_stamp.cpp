@@ -72,7 +72,42 @@ int days_in_month(int year, int month) {
     return month == 2 && is_leap_year(year) ? 29 : DAYS[month - 1];
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// "07.03.2025 14:05", the form the program itself writes, read without the general
+// reader: the overview reads it once for every row of the logs.
+std::optional<ParsedTimeStamp> parse_written_form(std::string_view text) {
+    constexpr std::string_view LAYOUT = "dd.mm.yyyy hh:mm";
+    if (text.size() != LAYOUT.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < LAYOUT.size(); ++i) {
+        const bool digit_wanted = LAYOUT[i] >= 'a' && LAYOUT[i] <= 'z';
+        if (digit_wanted ? !is_digit(text[i]) : text[i] != LAYOUT[i]) {
+            return std::nullopt;
+        }
+    }
+    const auto number = [&](std::size_t from, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    return ParsedTimeStamp{number(6, 4), number(3, 2), number(0, 2), number(11, 2),
+                           number(14, 2)};
+}
+
+bool exists(const ParsedTimeStamp& time) {
+    return time.year >= 1 && time.month >= 1 && time.month <= 12 && time.day >= 1 &&
+           time.day <= days_in_month(time.year, time.month) && time.hour <= 23 &&
+           time.minute <= 59;
+}
+
 std::optional<ParsedTimeStamp> parse(std::string_view text) {
+    if (const std::optional<ParsedTimeStamp> written = parse_written_form(text)) {
+        return exists(*written) ? written : std::nullopt;
+    }
     Reader reader(text);
     // A day padded with a blank instead of a zero (" 7") is a form the logs may hold.
     const std::optional<int> day = reader.take(' ') ? reader.digits(1) : reader.short_number();
@@ -95,11 +130,8 @@ std::optional<ParsedTimeStamp> parse(std::string_view text) {
     if (!minute || !reader.at_end()) {
         return std::nullopt;
     }
-    if (*year < 1 || *month < 1 || *month > 12 || *day < 1 ||
-        *day > days_in_month(*year, *month) || *hour > 23 || *minute > 59) {
-        return std::nullopt;
-    }
-    return ParsedTimeStamp{*year, *month, *day, *hour, *minute};
+    const ParsedTimeStamp time{*year, *month, *day, *hour, *minute};
+    return exists(time) ? std::optional(time) : std::nullopt;
 }
 
 }  // namespace
