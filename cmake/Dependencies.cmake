@@ -3,6 +3,7 @@ find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(CURL REQUIRED)
 find_package(RapidJSON REQUIRED)
 find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
 find_package(benchmark QUIET)
 
 find_path(HPDF_INCLUDE_DIR hpdf.h REQUIRED)

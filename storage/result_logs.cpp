@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <future>
+#include <iterator>
 #include <optional>
 #include <span>
 
@@ -150,6 +152,18 @@ void append_diktat_rows(std::string_view text, std::vector<UnifiedRow>& rows) {
     });
 }
 
+using RowAppender = void (*)(std::string_view, std::vector<UnifiedRow>&);
+
+std::vector<UnifiedRow> read_log_rows(const std::filesystem::path& log, RowAppender append) {
+    const std::optional<std::string> text = read_log_text(log);
+    std::vector<UnifiedRow> rows;
+    if (text) {
+        rows.reserve(most_rows_in(text));
+        append(*text, rows);
+    }
+    return rows;
+}
+
 }  // namespace
 
 void for_each_log_record(const std::filesystem::path& log,
@@ -163,36 +177,26 @@ void for_each_log_record(const std::filesystem::path& log,
 }
 
 std::vector<UnifiedRow> _read_noten_csv_rows() {
-    const std::optional<std::string> text = read_log_text(get_noten_export_file());
-    std::vector<UnifiedRow> rows;
-    if (text) {
-        rows.reserve(most_rows_in(text));
-        append_noten_rows(*text, rows);
-    }
-    return rows;
+    return read_log_rows(get_noten_export_file(), append_noten_rows);
 }
 
 std::vector<UnifiedRow> _read_diktat_csv_rows() {
-    const std::optional<std::string> text = read_log_text(get_diktat_export_file());
-    std::vector<UnifiedRow> rows;
-    if (text) {
-        rows.reserve(most_rows_in(text));
-        append_diktat_rows(*text, rows);
-    }
-    return rows;
+    return read_log_rows(get_diktat_export_file(), append_diktat_rows);
 }
 
 std::vector<UnifiedRow> read_both_logs() {
-    const std::optional<std::string> noten = read_log_text(get_noten_export_file());
-    const std::optional<std::string> diktat = read_log_text(get_diktat_export_file());
-    std::vector<UnifiedRow> rows;
-    rows.reserve(most_rows_in(noten) + most_rows_in(diktat));
-    if (noten) {
-        append_noten_rows(*noten, rows);
-    }
-    if (diktat) {
-        append_diktat_rows(*diktat, rows);
-    }
+    // The two logs are read side by side; the paths are taken here, because the settings
+    // belong to this thread.
+    const std::filesystem::path noten_log = get_noten_export_file();
+    std::future<std::vector<UnifiedRow>> diktat =
+        std::async(std::launch::async, [diktat_log = get_diktat_export_file()] {
+            return read_log_rows(diktat_log, append_diktat_rows);
+        });
+    // Should the notes log fail, the future's destructor still waits for the other.
+    std::vector<UnifiedRow> rows = read_log_rows(noten_log, append_noten_rows);
+    std::vector<UnifiedRow> diktat_rows = diktat.get();
+    rows.reserve(rows.size() + diktat_rows.size());
+    std::move(diktat_rows.begin(), diktat_rows.end(), std::back_inserter(rows));
     return rows;
 }
 
