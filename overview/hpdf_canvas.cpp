@@ -59,8 +59,14 @@ std::string reason_of(HPDF_STATUS code) {
 }
 
 class HpdfCanvas final : public PdfCanvas {
+    static constexpr HPDF_UINT POOL_BLOCK_SIZE = 1024 * 1024;
+
 public:
-    HpdfCanvas() : document_(HPDF_New(remember_error, &error_), HPDF_Free) {}
+    // With a memory pool libharu takes its many small pieces from large blocks, which
+    // makes a report of thousands of pages noticeably quicker to draw and to free.
+    HpdfCanvas()
+        : document_(HPDF_NewEx(remember_error, nullptr, nullptr, POOL_BLOCK_SIZE, &error_),
+                    HPDF_Free) {}
     HpdfCanvas(const HpdfCanvas&) = delete;
     HpdfCanvas& operator=(const HpdfCanvas&) = delete;
 
