@@ -192,7 +192,7 @@ std::vector<UnifiedRow> read_both_logs() {
         std::async(std::launch::async, [diktat_log = get_diktat_export_file()] {
             return read_log_rows(diktat_log, append_diktat_rows);
         });
-    // Should the notes log fail, the future's destructor still waits for the other.
+    // Should the points log fail, the future's destructor still waits for the other.
     std::vector<UnifiedRow> rows = read_log_rows(noten_log, append_noten_rows);
     std::vector<UnifiedRow> diktat_rows = diktat.get();
     rows.reserve(rows.size() + diktat_rows.size());
