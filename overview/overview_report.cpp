@@ -1,13 +1,10 @@
 #include "overview/overview_report.hpp"
 
-#include <algorithm>
-#include <cstdint>
 #include <unordered_map>
 
 #include "common/number_text.hpp"
 #include "common/time_stamp.hpp"
 #include "common/unicode.hpp"
-#include "overview/combined_table.hpp"
 #include "overview/grade_statistics.hpp"
 
 namespace zensomat {
@@ -31,31 +28,26 @@ constexpr std::array<double, 6> COLUMN_X = {
 
 struct PupilGroup {
     std::string_view name;
-    std::uint32_t name_rank;
     std::vector<const UnifiedRow*> rows;
 };
 
 // One group per exact name (case and blanks count), in the order in which the names
-// first occur, then stably ordered by lower-cased name.
+// first occur. In the sorted table that is already the order of the lower-cased names.
 std::vector<PupilGroup> group_by_pupil(const std::vector<UnifiedRow>& rows) {
-    const std::vector<std::uint32_t> ranks = name_ranks(rows);
     std::unordered_map<std::string_view, std::size_t> index;
     std::vector<PupilGroup> groups;
     std::size_t group = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        // A sorted table has a pupil's rows together: no lookup for those.
+        // The sorted table has a pupil's rows together: no lookup for those.
         if (i == 0 || rows[i].name != rows[i - 1].name) {
             const auto [entry, added] = index.try_emplace(rows[i].name, groups.size());
             if (added) {
-                groups.push_back({rows[i].name, ranks[i], {}});
+                groups.push_back({rows[i].name, {}});
             }
             group = entry->second;
         }
         groups[group].rows.push_back(&rows[i]);
     }
-    std::stable_sort(groups.begin(), groups.end(), [](const PupilGroup& a, const PupilGroup& b) {
-        return a.name_rank < b.name_rank;
-    });
     return groups;
 }
 
