@@ -68,11 +68,9 @@ void sort_combined_table(std::vector<UnifiedRow>& rows) {
     // The rows are dealt out by name rank, which keeps each rank's rows in their order and
     // leaves only a pupil's few dozen rows to be sorted by time.
     const std::vector<std::uint32_t> ranks = name_ranks(rows);
-    std::vector<std::uint32_t> rank_start;
+    const std::size_t rank_count = ranks.empty() ? 0 : *std::ranges::max_element(ranks) + 1;
+    std::vector<std::uint32_t> rank_start(rank_count + 1, 0);
     for (const std::uint32_t rank : ranks) {
-        if (rank + 1 >= rank_start.size()) {
-            rank_start.resize(rank + 2, 0);
-        }
         ++rank_start[rank + 1];
     }
     std::partial_sum(rank_start.begin(), rank_start.end(), rank_start.begin());
@@ -86,7 +84,7 @@ void sort_combined_table(std::vector<UnifiedRow>& rows) {
     for (std::uint32_t i = 0; i < rows.size(); ++i) {
         keys[next[ranks[i]]++] = {minute_number(_parse_date_safe(rows[i].datum)), i};
     }
-    for (std::size_t rank = 0; rank + 1 < rank_start.size(); ++rank) {
+    for (std::size_t rank = 0; rank < rank_count; ++rank) {
         // The index as the last component makes the unstable sort keep ties in order.
         std::sort(keys.begin() + rank_start[rank], keys.begin() + rank_start[rank + 1],
                   [](const Key& a, const Key& b) {

@@ -8,6 +8,8 @@ namespace zensomat {
 
 namespace {
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
@@ -58,7 +60,7 @@ public:
 
 private:
     bool digit_at(std::size_t pos) const {
-        return pos < text_.size() && text_[pos] >= '0' && text_[pos] <= '9';
+        return pos < text_.size() && is_digit(text_[pos]);
     }
 
     std::string_view text_;
@@ -71,8 +73,6 @@ int days_in_month(int year, int month) {
     constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && is_leap_year(year) ? 29 : DAYS[month - 1];
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // "07.03.2025 14:05", the form the program itself writes, read without the general
 // reader: the overview reads it once for every row of the logs.
