@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "common/errors.hpp"
@@ -14,12 +13,6 @@ namespace zensomat {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool equals_ignoring_case(std::string_view text, std::string_view word) {
-    return std::equal(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-    });
-}
 
 // Digits with single underscores between two digits; appends the digits to `out`.
 // An empty part is allowed; the caller decides whether digits were needed.
@@ -58,16 +51,8 @@ double parse_literal(std::string_view text, std::string_view original) {
         negative = body[pos] == '-';
         ++pos;
     }
-    const std::string_view rest = body.substr(pos);
-    if (equals_ignoring_case(rest, "inf") || equals_ignoring_case(rest, "infinity")) {
-        return negative ? -std::numeric_limits<double>::infinity()
-                        : std::numeric_limits<double>::infinity();
-    }
-    if (equals_ignoring_case(rest, "nan")) {
-        return negative ? -std::numeric_limits<double>::quiet_NaN()
-                        : std::numeric_limits<double>::quiet_NaN();
-    }
-
+    // "inf", "infinity" and "nan" are no digits and end up refused below: no grade,
+    // limit or key value can be computed from them.
     std::string mantissa;
     read_digit_part(body, pos, mantissa);
     bool has_digits = !mantissa.empty();
@@ -105,7 +90,9 @@ double parse_literal(std::string_view text, std::string_view original) {
     double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        // Decide between overflow and underflow from the decimal magnitude.
+        // Decide between overflow and underflow from the decimal magnitude. A value too
+        // large to hold would be infinite and is refused like "inf"; one too small to
+        // tell from zero reads as zero.
         long long magnitude = 0;
         const std::size_t first_nonzero = mantissa.find_first_not_of("0.");
         if (first_nonzero != std::string::npos) {
@@ -127,7 +114,10 @@ double parse_literal(std::string_view text, std::string_view original) {
         if (!exponent_text.empty() && exponent_text[0] == '-') {
             exponent = -exponent;
         }
-        value = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        if (magnitude + exponent > 0) {
+            refuse(original);
+        }
+        value = 0.0;
     } else if (result.ec != std::errc() || result.ptr != number.data() + number.size()) {
         refuse(original);
     }

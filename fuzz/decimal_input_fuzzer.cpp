@@ -1,6 +1,7 @@
-// Decimal input over any bytes: it fails only with Error, a comma-free text means the
-// same in both readers, a plain decimal literal has the value the C library gives it,
-// and every accepted value written as number text reads back as the same double.
+// Decimal input over any bytes: it fails only with Error, every accepted value is
+// finite, a comma-free text means the same in both readers, a plain decimal literal has
+// the value the C library gives it, and every accepted value written as number text
+// reads back as the same double.
 
 #include <cmath>
 #include <cstdlib>
@@ -55,6 +56,7 @@ std::optional<std::string> plain_literal(std::string_view text) {
 }
 
 void check_reads_back(double value) {
+    require(std::isfinite(value), "an accepted value is finite");
     require(same_value(parse_float_literal(number_text(value)), value),
             "number text of an accepted value reads back as the same double");
     require(same_value(parse_decimal_input(number_text(value)), value),
