@@ -1,6 +1,6 @@
 // The key-file parser over any bytes: it never fails, gives members with distinct
-// names, and whatever members it gives, written as a key file and parsed again, come
-// back with the same names, order and values (NaN as NaN, zero with its sign).
+// names and finite values, and whatever members it gives, written as a key file and
+// parsed again, come back with the same names, order and values (zero with its sign).
 
 #include <cmath>
 #include <optional>
@@ -14,11 +14,15 @@ namespace zensomat::fuzz {
 
 namespace {
 
-bool same_value(double a, double b) {
-    if (std::isnan(a) || std::isnan(b)) {
-        return std::isnan(a) && std::isnan(b);
+bool same_value(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+bool has_finite_values(const std::vector<KeyFileMember>& members) {
+    for (const auto& member : members) {
+        if (!std::isfinite(member.value)) {
+            return false;
+        }
     }
-    return a == b && std::signbit(a) == std::signbit(b);
+    return true;
 }
 
 bool same_members(const std::vector<KeyFileMember>& a, const std::vector<KeyFileMember>& b) {
@@ -66,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     require(has_distinct_names(*members), "a repeated name is one member");
+    require(has_finite_values(*members), "every value is finite");
 
     const std::string text = key_file_text(*members);
     require(is_ascii(text) && text.ends_with('}'),

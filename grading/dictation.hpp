@@ -23,9 +23,11 @@ const Grenzen& DIKTAT_DEFAULT();
 std::filesystem::path DIKTAT_CONFIG_FILE();
 
 // The limits as the file holds them, unvalidated; a copy of the defaults when the file
-// is missing or damaged. Never fails and never touches the file.
+// is missing or damaged (a limit that is not finite counts as damage). Never fails and
+// never touches the file.
 Grenzen lade_diktat_schluessel();
-// Replaces the limits file with `s` exactly as given; failures reach the caller.
+// Replaces the limits file with `s` exactly as given; failures reach the caller, and a
+// limit that is not finite is one.
 void speichere_diktat_schluessel(const Grenzen& s);
 
 // The grade whose limit is the smallest one not below `fehler` (equal limits: the

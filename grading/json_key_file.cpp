@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <string_view>
 
 #include "common/atomic_file.hpp"
@@ -39,21 +38,10 @@ public:
         return true;
     }
     bool Bool(bool value) { return add(value ? 1.0 : 0.0); }
+    // Numbers come as their text, so that one reader decides for numbers and strings
+    // alike; it refuses a literal too large for a double ("1e999").
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
-        const std::string_view number(text, length);
-        if (number == "NaN") {
-            return add(std::numeric_limits<double>::quiet_NaN());
-        }
-        if (number == "Infinity" || number == "-Infinity") {
-            const double inf = std::numeric_limits<double>::infinity();
-            return add(number.front() == '-' ? -inf : inf);
-        }
-        // The parser also lets "Inf" and "-NaN" through; JSON with NaN words knows only
-        // the three spellings above.
-        if (number.find_first_of("IN") != std::string_view::npos) {
-            return false;
-        }
-        return convert(number);
+        return convert(std::string_view(text, length));
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         return convert(std::string_view(text, length));
@@ -118,16 +106,6 @@ void append_escaped_name(std::string& out, std::string_view name) {
     out += '"';
 }
 
-std::string json_number(double value) {
-    if (std::isnan(value)) {
-        return "NaN";
-    }
-    if (std::isinf(value)) {
-        return value > 0 ? "Infinity" : "-Infinity";
-    }
-    return number_text(value);
-}
-
 }  // namespace
 
 std::optional<std::vector<KeyFileMember>> parse_key_file(const std::string& text) {
@@ -138,7 +116,9 @@ std::optional<std::vector<KeyFileMember>> parse_key_file(const std::string& text
     MemberCollector collector;
     rapidjson::Reader reader;
     rapidjson::StringStream stream(text.c_str());
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag |
+    // Without kParseNanAndInfFlag the words NaN and Infinity are no JSON: a key that
+    // holds them cannot grade, so the file counts as damaged.
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag |
                                rapidjson::kParseNumbersAsStringsFlag |
                                rapidjson::kParseValidateEncodingFlag;
     const rapidjson::ParseResult result = reader.Parse<flags>(stream, collector);
@@ -162,6 +142,14 @@ std::optional<std::vector<KeyFileMember>> read_key_file(const std::filesystem::p
 }
 
 std::string key_file_text(const std::vector<KeyFileMember>& members) {
+    for (const auto& member : members) {
+        // The reader refuses such a file; writing it would quietly bring back the
+        // defaults at the next start.
+        if (!std::isfinite(member.value)) {
+            throw Error("Der Wert „" + number_text(member.value) + "“ für „" + member.name +
+                        "“ ist keine endliche Zahl und wird nicht gespeichert.");
+        }
+    }
     if (members.empty()) {
         return "{}";
     }
@@ -171,7 +159,7 @@ std::string key_file_text(const std::vector<KeyFileMember>& members) {
         out += "  ";
         append_escaped_name(out, members[i].name);
         out += ": ";
-        out += json_number(members[i].value);
+        out += number_text(members[i].value);
         if (i + 1 < members.size()) {
             out += ',';
         }

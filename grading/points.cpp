@@ -88,7 +88,10 @@ void speichere_schluessel(const Schluessel& schluessel) {
 
 bool ist_monoton_absteigend(const Schluessel& schluessel) {
     for (int grade = 1; grade <= 6; ++grade) {
-        if (!schluessel.contains(grade)) {
+        // An infinite threshold passes the falling test yet leaves no band to grade in:
+        // with 1 at Infinity a full score would be "2-".
+        const auto found = schluessel.find(grade);
+        if (found == schluessel.end() || !std::isfinite(found->second)) {
             return false;
         }
     }

@@ -17,10 +17,12 @@ std::filesystem::path CONFIG_FILE();
 // The key from the key file when it holds a valid key, else a copy of the default.
 // Never fails and reports nothing.
 Schluessel lade_schluessel();
-// Replaces the key file; failures (folder or file not writable) reach the caller.
+// Replaces the key file; failures (folder or file not writable, a value that is not
+// finite) reach the caller.
 void speichere_schluessel(const Schluessel& schluessel);
 
-// True when the key holds 1…6 and each value is greater than the next one.
+// True when the key holds 1…6 with finite values and each value is greater than the
+// next one.
 bool ist_monoton_absteigend(const Schluessel& schluessel);
 
 // Turns points into a grade by the percentage key.

@@ -5,6 +5,7 @@
 
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
+#include "common/number_text.hpp"
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
 #include "grading/dictation.hpp"
@@ -122,19 +123,13 @@ TEST(DictationKeyFile, defaultLimitsAreSavedByteForByte) {
     EXPECT_EQ(lade_diktat_schluessel(), DIKTAT_DEFAULT());
 }
 
-TEST(DictationKeyFile, writesEscapesAndNonFiniteWordsAndReadsThemBack) {
-    const double inf = std::numeric_limits<double>::infinity();
-    const Grenzen limits = {{"ü\"\\😀", -inf}, {"\x7f", inf}};
+TEST(DictationKeyFile, writesEscapesAndReadsThemBack) {
+    const Grenzen limits = {{"ü\"\\😀", -0.5}, {"\x7f", 1e300}};
     speichere_diktat_schluessel(limits);
     EXPECT_EQ(test::read_file(DIKTAT_CONFIG_FILE()),
-              with_platform_line_ends("{\n  \"\\u00fc\\\"\\\\\\ud83d\\ude00\": -Infinity,\n"
-                                      "  \"\\u007f\": Infinity\n}"));
+              with_platform_line_ends("{\n  \"\\u00fc\\\"\\\\\\ud83d\\ude00\": -0.5,\n"
+                                      "  \"\\u007f\": 1e+300\n}"));
     EXPECT_EQ(lade_diktat_schluessel(), limits);
-
-    speichere_diktat_schluessel({{"1", std::numeric_limits<double>::quiet_NaN()}});
-    const Grenzen nan_back = lade_diktat_schluessel();
-    ASSERT_EQ(nan_back.size(), 1u);
-    EXPECT_TRUE(std::isnan(nan_back[0].max_fehler));
 }
 
 TEST(DictationKeyFile, emptyMapIsTwoCharacters) {
@@ -175,6 +170,52 @@ TEST(DictationKeyFile, damagedFilesGiveTheDefaults) {
 
 namespace zensomat {
 namespace {
+
+// No grade can be computed from such a value; with 1 at Infinity a full score would be
+// "gut (2-)". A file holding one counts as damaged, and none is ever written.
+TEST(KeyFiles, valuesThatAreNotFiniteGiveTheDefaults) {
+    struct Case {
+        const char* value;
+        int grade;  // where a percentage key would otherwise still be falling
+    };
+    const Case cases[] = {{"Infinity", 1}, {"-Infinity", 6}, {"NaN", 1},      {"1e999", 1},
+                          {"-1e999", 6},   {"\"inf\"", 1},  {"\"-nan\"", 6}, {"\"1e999\"", 1}};
+    for (const auto& c : cases) {
+        std::string key = "{";
+        for (int grade = 1; grade <= 6; ++grade) {
+            key += "\"" + std::to_string(grade) + "\": " +
+                   (grade == c.grade ? std::string(c.value)
+                                     : number_text(DEFAULT_SCHLUESSEL().at(grade))) +
+                   (grade < 6 ? ", " : "}");
+        }
+        test::write_file(CONFIG_FILE(), key);
+        EXPECT_EQ(lade_schluessel(), DEFAULT_SCHLUESSEL()) << key;
+
+        const std::string limits = std::string(R"({"1": 0.0, "6": )") + c.value + "}";
+        test::write_file(DIKTAT_CONFIG_FILE(), limits);
+        EXPECT_EQ(lade_diktat_schluessel(), DIKTAT_DEFAULT()) << limits;
+    }
+}
+
+TEST(KeyFiles, valuesThatAreNotFiniteAreNeverWritten) {
+    const double inf = std::numeric_limits<double>::infinity();
+    test::write_file(CONFIG_FILE(), "keep");
+    test::write_file(DIKTAT_CONFIG_FILE(), "keep");
+    for (const double value : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+        Schluessel key = DEFAULT_SCHLUESSEL();
+        key[value < 0 ? 6 : 1] = value;
+        EXPECT_THROW(speichere_schluessel(key), Error) << value;
+        EXPECT_THROW(speichere_diktat_schluessel({{"1", 0.0}, {"6", value}}), Error) << value;
+    }
+    EXPECT_EQ(test::read_file(CONFIG_FILE()), "keep");
+    EXPECT_EQ(test::read_file(DIKTAT_CONFIG_FILE()), "keep");
+    try {
+        speichere_diktat_schluessel({{"6", inf}});
+        ADD_FAILURE() << "written";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "Der Wert „inf“ für „6“ ist keine endliche Zahl und wird nicht gespeichert.");
+    }
+}
 
 TEST(DictationKeyFile, limitsThatWouldNotLoadAgainAreNotSaved) {
     std::string name;

@@ -79,6 +79,12 @@ TEST(Points, falling) {
     Schluessel nan_value = DEFAULT_SCHLUESSEL();
     nan_value[4] = std::numeric_limits<double>::quiet_NaN();
     EXPECT_FALSE(ist_monoton_absteigend(nan_value));
+    Schluessel infinite_top = DEFAULT_SCHLUESSEL();
+    infinite_top[1] = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(ist_monoton_absteigend(infinite_top));
+    Schluessel infinite_bottom = DEFAULT_SCHLUESSEL();
+    infinite_bottom[6] = -std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(ist_monoton_absteigend(infinite_bottom));
 }
 
 }  // namespace
