@@ -6,6 +6,7 @@
 
 #include "common/decimal_input.hpp"
 #include "common/desktop_services.hpp"
+#include "common/errors.hpp"
 #include "common/number_text.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/style.hpp"
@@ -79,6 +80,10 @@ void DiktatGrenzenDialog::_save() {
     try {
         speichere_diktat_schluessel(neu);
         on_save_(neu);
+    } catch (const Error& error) {
+        // The numbers were fine; the teacher must learn why the file was not written.
+        desktop_.error("Fehler", error.what());
+        return;
     } catch (const std::exception&) {
         desktop_.error("Fehler", "Bitte gültige Zahlen eingeben (z. B. 1.5).");
         return;

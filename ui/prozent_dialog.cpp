@@ -4,8 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <cmath>
-
 #include "common/decimal_input.hpp"
 #include "common/desktop_services.hpp"
 #include "common/errors.hpp"
@@ -51,11 +49,7 @@ void ProzentDialog::_save() {
     Schluessel neu;
     try {
         for (const auto& [grade, entry] : entries) {
-            const double value = parse_decimal_input(utf8(entry->text()));
-            if (!std::isfinite(value)) {
-                throw Error("keine endliche Zahl");
-            }
-            neu[grade] = value;
+            neu[grade] = parse_decimal_input(utf8(entry->text()));
         }
     } catch (const Error&) {
         desktop_.error("Fehler", "Bitte gültige Zahlen eingeben.");
@@ -68,6 +62,10 @@ void ProzentDialog::_save() {
     try {
         speichere_schluessel(neu);
         on_save_(neu);
+    } catch (const Error& error) {
+        // The numbers were fine; the teacher must learn why the file was not written.
+        desktop_.error("Fehler", error.what());
+        return;
     } catch (const std::exception&) {
         desktop_.error("Fehler", "Bitte gültige Zahlen eingeben.");
         return;

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/errors.hpp"
+#include "common/platform.hpp"
 #include "grading/dictation.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
@@ -62,9 +64,12 @@ TEST_F(DiktatGuiTest, gradesTheCountAndLogsTheKindUnchanged) {
               "07.03.2025 14:05;Schüler A;Frühling;Hördiktat;17.0;6;ungenügend (6)\r\n");
 }
 
-TEST_F(DiktatGuiTest, negativeOrMissingCountIsRefused) {
+TEST_F(DiktatGuiTest, negativeMissingOrNonFiniteCountIsRefused) {
     const std::pair<const char*, const char*> cases[] = {
-        {"-1", "Fehlerzahl darf nicht negativ sein."}, {"", nullptr}, {"zwei", nullptr}};
+        {"-1", "Fehlerzahl darf nicht negativ sein."}, {"", nullptr}, {"zwei", nullptr},
+        {"inf", "„inf“ ist keine gültige Zahl."},       {"nan", "„nan“ ist keine gültige Zahl."},
+        {"-Infinity", "„-Infinity“ ist keine gültige Zahl."},
+        {"1e999", "„1e999“ ist keine gültige Zahl."}};
     for (const auto& [text, message] : cases) {
         desktop.boxes.clear();
         calculate(QString::fromUtf8(text));
@@ -207,6 +212,22 @@ TEST_F(GrenzenDialogTest, refusesFallingLimitsAndAcceptsEqualNeighbours) {
     EXPECT_EQ(text_of(view->lbl_note), "gut (2+)  –  1.0 Fehler");
 }
 
+TEST_F(GrenzenDialogTest, refusesLimitsThatAreNotFinite) {
+    DiktatGrenzenDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    for (const char* text : {"inf", "nan", "-Infinity", "1e999"}) {
+        desktop.boxes.clear();
+        type_into(entry(dialog, "6"), QString::fromUtf8(text));  // the last: still rising
+        save(dialog);
+        EXPECT_EQ(desktop.boxes, (std::vector<FakeDesktopServices::Box>{
+                                     {"error", "Fehler", "Bitte gültige Zahlen eingeben (z. B. 1.5)."}}))
+            << text;
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    EXPECT_FALSE(std::filesystem::exists(DIKTAT_CONFIG_FILE()));
+    EXPECT_EQ(view->grenzen, DIKTAT_DEFAULT());
+}
+
 TEST_F(GrenzenDialogTest, fallingFileIsShownAsItStandsButCannotBeSavedUnchanged) {
     speichere_diktat_schluessel({{"6", 16.0}, {"1", 0.0}});
     delete view;
@@ -235,14 +256,28 @@ TEST_F(GrenzenDialogTest, emptyLimitsSayThatThereAreNoGrades) {
     EXPECT_EQ(text_of(view->lbl_note), "ungenügend (6)  –  0.0 Fehler");
 }
 
-TEST_F(GrenzenDialogTest, limitsFileThatCannotBeWrittenKeepsTheViewsLimits) {
-    std::filesystem::create_directories(DIKTAT_CONFIG_FILE());
+TEST_F(GrenzenDialogTest, limitsFileThatCannotBeWrittenShowsTheReasonAndKeepsTheViewsLimits) {
+    std::filesystem::create_directories(DIKTAT_CONFIG_FILE());  // a folder where the file belongs
+    Grenzen typed = DIKTAT_DEFAULT();
+    typed.back().max_fehler = 20.0;
+    std::string reason;
+    try {
+        speichere_diktat_schluessel(typed);
+    } catch (const Error& error) {
+        reason = error.what();
+    }
+    ASSERT_NE(reason.find(path_to_utf8(DIKTAT_CONFIG_FILE())), std::string::npos) << reason;
+
+    const std::string info = text_of(view->lbl_info);
     DiktatGrenzenDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
+    type_into(entry(dialog, "6"), QStringLiteral("20"));
     save(dialog);
-    EXPECT_EQ(desktop.boxes.back().text, "Bitte gültige Zahlen eingeben (z. B. 1.5).");
+    EXPECT_EQ(desktop.boxes, (std::vector<FakeDesktopServices::Box>{{"error", "Fehler", reason}}));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(view->grenzen, DIKTAT_DEFAULT());
+    EXPECT_EQ(text_of(view->lbl_info), info);
+    EXPECT_TRUE(std::filesystem::is_directory(DIKTAT_CONFIG_FILE()));
 }
 
 }  // namespace

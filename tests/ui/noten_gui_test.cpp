@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/errors.hpp"
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
 #include "grading/points.hpp"
@@ -91,6 +92,22 @@ TEST_F(NotenGuiTest, inputsThatAreNoNumbersChangeNothing) {
     EXPECT_FALSE(std::filesystem::exists(noten_log()));
     view->_zeige_spiegel();
     EXPECT_EQ(desktop.boxes.back().title, "Leer");
+}
+
+TEST_F(NotenGuiTest, numbersThatAreNotFiniteAreRefusedInBothFields) {
+    for (const char* text : {"inf", "nan", "-Infinity", "1e999"}) {
+        const QString typed = QString::fromUtf8(text);
+        for (const bool in_max : {true, false}) {
+            desktop.boxes.clear();
+            calculate(in_max ? typed : QStringLiteral("50"), in_max ? QStringLiteral("50") : typed);
+            EXPECT_EQ(desktop.boxes,
+                      (std::vector<FakeDesktopServices::Box>{
+                          {"error", "Fehler", "„" + std::string(text) + "“ ist keine gültige Zahl."}}))
+                << text << (in_max ? " as maximum" : " as points");
+        }
+    }
+    EXPECT_EQ(text_of(view->lbl_note), "–");
+    EXPECT_FALSE(std::filesystem::exists(noten_log()));
 }
 
 TEST_F(NotenGuiTest, logThatCannotBeWrittenStillShowsAndCountsTheGrade) {
@@ -254,6 +271,8 @@ TEST_F(ProzentDialogTest, refusesKeysThatDoNotFallAndTextsThatAreNoNumbers) {
         {{"98", "80", "65", "48", "21", ""}, "Bitte gültige Zahlen eingeben."},
         {{"inf", "80", "65", "48", "21", "0"}, "Bitte gültige Zahlen eingeben."},
         {{"98", "80", "65", "48", "21", "nan"}, "Bitte gültige Zahlen eingeben."},
+        {{"98", "80", "65", "48", "21", "-Infinity"}, "Bitte gültige Zahlen eingeben."},
+        {{"1e999", "80", "65", "48", "21", "0"}, "Bitte gültige Zahlen eingeben."},
     };
     for (const auto& [values, message] : cases) {
         desktop.boxes.clear();
@@ -268,16 +287,26 @@ TEST_F(ProzentDialogTest, refusesKeysThatDoNotFallAndTextsThatAreNoNumbers) {
     EXPECT_EQ(text_of(view->lbl_info), "Prozentgrenzen:  1:98  2:80  3:65  4:48  5:21  6:0");
 }
 
-TEST_F(ProzentDialogTest, keyFileThatCannotBeWrittenKeepsTheOldKey) {
-    std::filesystem::create_directories(CONFIG_FILE());
+TEST_F(ProzentDialogTest, keyFileThatCannotBeWrittenShowsTheReasonAndKeepsTheOldKey) {
+    std::filesystem::create_directories(CONFIG_FILE());  // a folder where the file belongs
+    const Schluessel typed = {{1, 90.0}, {2, 80.0}, {3, 65.0}, {4, 48.0}, {5, 21.0}, {6, 0.0}};
+    std::string reason;
+    try {
+        speichere_schluessel(typed);
+    } catch (const Error& error) {
+        reason = error.what();
+    }
+    ASSERT_NE(reason.find(path_to_utf8(CONFIG_FILE())), std::string::npos) << reason;
+
     ProzentDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     set(dialog, {"90", "80", "65", "48", "21", "0"});
     save(dialog);
-    ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text, "Bitte gültige Zahlen eingeben.");
+    EXPECT_EQ(desktop.boxes, (std::vector<FakeDesktopServices::Box>{{"error", "Fehler", reason}}));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(view->schluessel, DEFAULT_SCHLUESSEL());
+    EXPECT_EQ(text_of(view->lbl_info), "Prozentgrenzen:  1:98  2:80  3:65  4:48  5:21  6:0");
+    EXPECT_TRUE(std::filesystem::is_directory(CONFIG_FILE()));
 }
 
 TEST_F(ProzentDialogTest, savingUnchangedRoundsToOneDecimal) {
