@@ -27,7 +27,8 @@ public:
     virtual std::optional<std::string> choose_folder(const std::string& title) = 0;
 
     // Hands a file to the system's viewer (shell action on Windows, open on macOS,
-    // xdg-open elsewhere, waited for). Throws Error when no viewer can be started.
+    // xdg-open elsewhere) and returns without waiting for it. Throws Error when no
+    // viewer can be started.
     virtual void open_file(const std::filesystem::path& path) = 0;
     // Opens an address in the default browser or mail program; the outcome is not looked at.
     virtual void open_url(const std::string& url) = 0;

@@ -67,13 +67,16 @@ void QtDesktopServices::open_file(const std::filesystem::path& path) {
     const QString opener = QStringLiteral("xdg-open");
 #endif
     // Started directly, never through a shell, so no character of the path is special.
+    // Detached, because xdg-open may run the viewer itself and end only when the viewer
+    // is closed; the program must not freeze that long. Its exit status says nothing
+    // about the report, so nobody waits for it.
     QProcess process;
-    process.start(opener, {qs(path_to_utf8(absolute))});
-    if (!process.waitForStarted(-1)) {
+    process.setProgram(opener);
+    process.setArguments({qs(path_to_utf8(absolute))});
+    if (!process.startDetached()) {
         throw Error(utf8(opener) + " konnte nicht gestartet werden: " +
                     utf8(process.errorString()));
     }
-    process.waitForFinished(-1);
 #endif
 }
 
