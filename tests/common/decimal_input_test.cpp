@@ -22,7 +22,8 @@ TEST(DecimalInput, acceptsTheGrammarOfTypedNumbers) {
         {",5", 0.5},          {"5.", 5.0},             {"1e3", 1000.0},
         {"1E-2", 0.01},       {"2.5e+1", 25.0},        {"1_000", 1000.0},
         {"1_0.5_5", 10.55},   {"1e1_0", 1e10},         {"007", 7.0},
-        {"1e-999", 0.0},      {"1e-310", 1e-310},      {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"1e-999", 0.0},      {"1e-310", 1e-310},
+        {"1.7976931348623157e308", 1.7976931348623157e308},  // the largest double
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parse_decimal_input(c.text), c.value) << "for '" << c.text << "'";
@@ -40,7 +41,8 @@ TEST(DecimalInput, refusesValuesThatAreNotFinite) {
             parse_decimal_input(text);
             ADD_FAILURE() << "accepted '" << text << "'";
         } catch (const Error& error) {
-            EXPECT_EQ(std::string(error.what()), "„" + std::string(text) + "“ ist keine gültige Zahl.");
+            EXPECT_EQ(std::string(error.what()),
+                      "„" + std::string(text) + "“ ist keine gültige Zahl.");
         }
         const std::string literal = text;
         if (literal.find(',') == std::string::npos) {

@@ -213,7 +213,8 @@ TEST(KeyFiles, valuesThatAreNotFiniteAreNeverWritten) {
         speichere_diktat_schluessel({{"6", inf}});
         ADD_FAILURE() << "written";
     } catch (const Error& error) {
-        EXPECT_STREQ(error.what(), "Der Wert „inf“ für „6“ ist keine endliche Zahl und wird nicht gespeichert.");
+        EXPECT_STREQ(error.what(),
+                     "Der Wert „inf“ für „6“ ist keine endliche Zahl und wird nicht gespeichert.");
     }
 }
 

@@ -67,7 +67,8 @@ TEST_F(DiktatGuiTest, gradesTheCountAndLogsTheKindUnchanged) {
 TEST_F(DiktatGuiTest, negativeMissingOrNonFiniteCountIsRefused) {
     const std::pair<const char*, const char*> cases[] = {
         {"-1", "Fehlerzahl darf nicht negativ sein."}, {"", nullptr}, {"zwei", nullptr},
-        {"inf", "„inf“ ist keine gültige Zahl."},       {"nan", "„nan“ ist keine gültige Zahl."},
+        {"inf", "„inf“ ist keine gültige Zahl."},
+        {"nan", "„nan“ ist keine gültige Zahl."},
         {"-Infinity", "„-Infinity“ ist keine gültige Zahl."},
         {"1e999", "„1e999“ ist keine gültige Zahl."}};
     for (const auto& [text, message] : cases) {
@@ -215,13 +216,13 @@ TEST_F(GrenzenDialogTest, refusesFallingLimitsAndAcceptsEqualNeighbours) {
 TEST_F(GrenzenDialogTest, refusesLimitsThatAreNotFinite) {
     DiktatGrenzenDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
+    const FakeDesktopServices::Box refusal{"error", "Fehler",
+                                           "Bitte gültige Zahlen eingeben (z. B. 1.5)."};
     for (const char* text : {"inf", "nan", "-Infinity", "1e999"}) {
         desktop.boxes.clear();
         type_into(entry(dialog, "6"), QString::fromUtf8(text));  // the last: still rising
         save(dialog);
-        EXPECT_EQ(desktop.boxes, (std::vector<FakeDesktopServices::Box>{
-                                     {"error", "Fehler", "Bitte gültige Zahlen eingeben (z. B. 1.5)."}}))
-            << text;
+        EXPECT_EQ(desktop.boxes, std::vector{refusal}) << text;
         EXPECT_TRUE(dialog->isVisible());
     }
     EXPECT_FALSE(std::filesystem::exists(DIKTAT_CONFIG_FILE()));

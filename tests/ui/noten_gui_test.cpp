@@ -100,9 +100,9 @@ TEST_F(NotenGuiTest, numbersThatAreNotFiniteAreRefusedInBothFields) {
         for (const bool in_max : {true, false}) {
             desktop.boxes.clear();
             calculate(in_max ? typed : QStringLiteral("50"), in_max ? QStringLiteral("50") : typed);
+            const std::string refusal = "„" + std::string(text) + "“ ist keine gültige Zahl.";
             EXPECT_EQ(desktop.boxes,
-                      (std::vector<FakeDesktopServices::Box>{
-                          {"error", "Fehler", "„" + std::string(text) + "“ ist keine gültige Zahl."}}))
+                      (std::vector<FakeDesktopServices::Box>{{"error", "Fehler", refusal}}))
                 << text << (in_max ? " as maximum" : " as points");
         }
     }
