@@ -15,6 +15,7 @@
 #include "ui/one_shot_timer.hpp"
 #include "ui/qt_desktop_services.hpp"
 #include "ui/splash_screen.hpp"
+#include "ui/translations.hpp"
 #include "ui/update_notice.hpp"
 
 namespace zensomat {
@@ -42,6 +43,7 @@ int run_program(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    install_german_translations();
     try {
         create_config_dir();
     } catch (const std::exception& error) {
