@@ -110,7 +110,7 @@ void ModeView::fill_menu(QMenu* menu) {
 void ModeView::add_info_line(const QString& text) {
     lbl_info = new QLabel(text, this);
     lbl_info->setObjectName(QStringLiteral("lbl_info"));
-    lbl_info->setStyleSheet(QStringLiteral("color: #555555;"));
+    set_text_colour(lbl_info, HINT_COLOUR);
     lbl_info->setContentsMargins(0, 8, 0, 0);
     rows_->addWidget(lbl_info, 3, 0, Qt::AlignLeft);
 }
