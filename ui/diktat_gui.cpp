@@ -146,7 +146,8 @@ void DiktatGUI::_reset_spiegel() {
             return;
         }
         if (!desktop.standard_question("Zurücksetzen",
-                                       "Möchtest du die Diktat-Ergebnisse (CSV) löschen?")) {
+                                       "Möchtest du die Diktat-Ergebnisse (CSV) löschen?",
+                                       DefaultAnswer::No)) {
             return;
         }
         if (path_exists(log)) {  // vanished in the meantime: nothing left to do
