@@ -115,8 +115,9 @@ void ModeView::add_info_line(const QString& text) {
     rows_->addWidget(lbl_info, 3, 0, Qt::AlignLeft);
 }
 
-void ModeView::add_result_panel() {
+void ModeView::add_result_panel(const std::vector<QString>& grade_texts) {
     result_panel = new ResultPanel(this);
+    result_panel->reserve_room_for(grade_texts);
     lbl_note = result_panel->lbl_note;
     lbl_calc_status = result_panel->lbl_calc_status;
     rows_->addItem(new QSpacerItem(0, 10), 4, 0);
