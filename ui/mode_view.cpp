@@ -112,7 +112,11 @@ void ModeView::add_info_line(const QString& text) {
     lbl_info->setObjectName(QStringLiteral("lbl_info"));
     set_text_colour(lbl_info, HINT_COLOUR);
     lbl_info->setContentsMargins(0, 8, 0, 0);
-    rows_->addWidget(lbl_info, 3, 0, Qt::AlignLeft);
+    // A long key (the fifteen error limits) wraps between its parts instead of widening
+    // the window beyond a small screen.
+    lbl_info->setWordWrap(true);
+    lbl_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    rows_->addWidget(lbl_info, 3, 0);
 }
 
 void ModeView::add_result_panel(const std::vector<QString>& grade_texts) {
