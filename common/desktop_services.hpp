@@ -6,15 +6,15 @@
 
 namespace zensomat {
 
-// Every effect on the desktop that a test must be able to answer and record: message
-// boxes, questions, the folder chooser, and handing files and addresses to the system.
-// The program uses the Qt implementation in ui/; tests use a recorder. It lives here,
-// without Qt, because the overview (no Qt) shows notices and opens its report too.
 // The answer that Return gives in a yes/no question: the focused default button. Every
 // question of the program asks before deleting the teacher's files, so a stray Return
 // must keep them.
 enum class DefaultAnswer { No, Yes };
 
+// Every effect on the desktop that a test must be able to answer and record: message
+// boxes, questions, the folder chooser, and handing files and addresses to the system.
+// The program uses the Qt implementation in ui/; tests use a recorder. It lives here,
+// without Qt, because the overview (no Qt) shows notices and opens its report too.
 class DesktopServices {
 public:
     virtual ~DesktopServices() = default;

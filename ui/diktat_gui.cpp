@@ -43,14 +43,17 @@ std::vector<QString> widest_grade_texts() {
     QFont bold = QApplication::font();
     bold.setBold(true);  // as the grade label
     const QFontMetrics metrics(bold);
-    char widest = '0';
-    for (char digit = '1'; digit <= '9'; ++digit) {
-        if (metrics.horizontalAdvance(QLatin1Char(digit)) >
-            metrics.horizontalAdvance(QLatin1Char(widest))) {
-            widest = digit;
+    const auto widest_digit = [&](int from) {
+        int widest = from;
+        for (int digit = from + 1; digit <= 9; ++digit) {
+            if (metrics.horizontalAdvance(QChar(u'0' + digit)) >
+                metrics.horizontalAdvance(QChar(u'0' + widest))) {
+                widest = digit;
+            }
         }
-    }
-    const double count = (widest - '0') * 11.0 + 0.5;  // "88.5" for the digit 8
+        return widest;
+    };
+    const double count = widest_digit(1) * 10 + widest_digit(0) + 0.5;  // "88.5", say
     std::vector<QString> texts;
     for (const std::string_view note : NOTEN) {
         texts.push_back(qs(grade_text(notenbeschreibung(note), count)));
