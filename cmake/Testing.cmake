@@ -11,12 +11,13 @@ if(ZENSOMAT_SANITIZE)
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 
+# ENVIRONMENT adds variables for this program's tests only.
 function(zensomat_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zensomat_warnings)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${ZENSOMAT_TEST_ENVIRONMENT}" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "${ZENSOMAT_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}" TIMEOUT 120)
 endfunction()

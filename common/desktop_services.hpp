@@ -6,6 +6,11 @@
 
 namespace zensomat {
 
+// The answer that Return gives in a yes/no question: the focused default button. Every
+// question of the program asks before deleting the teacher's files, so a stray Return
+// must keep them.
+enum class DefaultAnswer { No, Yes };
+
 // Every effect on the desktop that a test must be able to answer and record: message
 // boxes, questions, the folder chooser, and handing files and addresses to the system.
 // The program uses the Qt implementation in ui/; tests use a recorder. It lives here,
@@ -19,9 +24,11 @@ public:
     virtual void error(const std::string& title, const std::string& text) = 0;
 
     // The platform's standard yes/no message box with a question icon.
-    virtual bool standard_question(const std::string& title, const std::string& text) = 0;
+    virtual bool standard_question(const std::string& title, const std::string& text,
+                                   DefaultAnswer default_answer = DefaultAnswer::No) = 0;
     // The program's own yes/no dialog (frage_ja_nein); closing it counts as no.
-    virtual bool frage_ja_nein(const std::string& title, const std::string& text) = 0;
+    virtual bool frage_ja_nein(const std::string& title, const std::string& text,
+                               DefaultAnswer default_answer = DefaultAnswer::No) = 0;
 
     // The folder the teacher picked, or nothing when the chooser was cancelled.
     virtual std::optional<std::string> choose_folder(const std::string& title) = 0;

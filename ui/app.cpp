@@ -15,6 +15,8 @@
 #include "ui/one_shot_timer.hpp"
 #include "ui/qt_desktop_services.hpp"
 #include "ui/splash_screen.hpp"
+#include "ui/style.hpp"
+#include "ui/translations.hpp"
 #include "ui/update_notice.hpp"
 
 namespace zensomat {
@@ -42,6 +44,8 @@ int run_program(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    install_german_translations();
+    _style();  // before the first window, so that none ever shows the desktop's colours
     try {
         create_config_dir();
     } catch (const std::exception& error) {

@@ -52,7 +52,7 @@ DiktatGrenzenDialog::DiktatGrenzenDialog(QWidget* master, const Grenzen& limits,
     auto* hint = new QLabel(
         QStringLiteral("Hinweis: Werte müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …)"), this);
     hint->setObjectName(QStringLiteral("hinweis"));
-    hint->setStyleSheet(QStringLiteral("color: #666666;"));
+    set_text_colour(hint, LIMITS_HINT_COLOUR);
     hint->setContentsMargins(0, 8, 0, 2);
     grid->addWidget(hint, row++, 0, 1, 2);
 

@@ -1,9 +1,14 @@
 #include "ui/diktat_gui.hpp"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <string_view>
+#include <vector>
 
 #include "common/decimal_input.hpp"
 #include "common/desktop_services.hpp"
@@ -27,6 +32,34 @@ std::string stripped_or_dash(const QLineEdit* entry) {
     return text.empty() ? "-" : text;
 }
 
+// "gut (2-)  –  2.5 Fehler"
+std::string grade_text(std::string_view beschreibung, double fehler) {
+    return std::string(beschreibung) + "  –  " + number_text(fehler) + " Fehler";
+}
+
+// Every description with the widest count of up to two digits before the point, which
+// the default limits and any sensible change of them stay within.
+std::vector<QString> widest_grade_texts() {
+    QFont bold = QApplication::font();
+    bold.setBold(true);  // as the grade label
+    const QFontMetrics metrics(bold);
+    const auto widest_digit = [&](int from) {
+        int widest = from;
+        for (int digit = from + 1; digit <= 9; ++digit) {
+            if (metrics.horizontalAdvance(QChar(u'0' + digit)) >
+                metrics.horizontalAdvance(QChar(u'0' + widest))) {
+                widest = digit;
+            }
+        }
+        return widest;
+    };
+    const double count = widest_digit(1) * 10 + widest_digit(0) + 0.5;  // "88.5", say
+    std::vector<QString> texts;
+    for (const std::string_view note : NOTEN) {
+        texts.push_back(qs(grade_text(notenbeschreibung(note), count)));
+    }
+    return texts;
+}
 
 }  // namespace
 
@@ -58,7 +91,7 @@ void DiktatGUI::_layout() {
 
     add_button_row(QStringLiteral("Notengrenzen"), "btn_grenzen");
     add_info_line(qs(_format_info()));
-    add_result_panel();
+    add_result_panel(widest_grade_texts());
 
     calculate_on_return(e_fehler);
     for (QLineEdit* field : {e_name, e_thema, e_fehler}) {
@@ -100,7 +133,7 @@ void DiktatGUI::_berechnen() {
         }
         const std::string note = diktat_note_von_fehlern(fehler, grenzen);
         const std::string beschreibung = notenbeschreibung(note);
-        lbl_note->setText(qs(beschreibung + "  –  " + number_text(fehler) + " Fehler"));
+        lbl_note->setText(qs(grade_text(beschreibung, fehler)));
         diktat_csv_zeile(name, thema, art, fehler, note, beschreibung);
         finish_calculation(grundnote(note));
     });
@@ -146,7 +179,8 @@ void DiktatGUI::_reset_spiegel() {
             return;
         }
         if (!desktop.standard_question("Zurücksetzen",
-                                       "Möchtest du die Diktat-Ergebnisse (CSV) löschen?")) {
+                                       "Möchtest du die Diktat-Ergebnisse (CSV) löschen?",
+                                       DefaultAnswer::No)) {
             return;
         }
         if (path_exists(log)) {  // vanished in the meantime: nothing left to do

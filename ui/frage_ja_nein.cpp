@@ -10,7 +10,7 @@
 namespace zensomat {
 
 FrageJaNeinDialog::FrageJaNeinDialog(QWidget* main_window, const std::string& titel,
-                                     const std::string& text)
+                                     const std::string& text, DefaultAnswer default_answer)
     : QDialog(main_window) {
     setObjectName(QStringLiteral("frage_ja_nein"));
     setWindowTitle(qs(titel));
@@ -38,14 +38,17 @@ FrageJaNeinDialog::FrageJaNeinDialog(QWidget* main_window, const std::string& ti
     }
     grid->addWidget(ja_, 1, 0, Qt::AlignCenter);
     grid->addWidget(nein_, 1, 1, Qt::AlignCenter);
-    ja_->setDefault(true);
+    QPushButton* default_button = default_answer == DefaultAnswer::Yes ? ja_ : nein_;
+    default_button->setDefault(true);
+    default_button->setFocus();
 
     connect(ja_, &QPushButton::clicked, this, &QDialog::accept);
     connect(nein_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool frage_ja_nein(QWidget* main_window, const std::string& titel, const std::string& text) {
-    FrageJaNeinDialog dialog(main_window, titel, text);
+bool frage_ja_nein(QWidget* main_window, const std::string& titel, const std::string& text,
+                   DefaultAnswer default_answer) {
+    FrageJaNeinDialog dialog(main_window, titel, text, default_answer);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/desktop_services.hpp"
+
 class QPushButton;
 
 namespace zensomat {
@@ -14,7 +16,8 @@ class FrageJaNeinDialog : public QDialog {
     Q_OBJECT
 
 public:
-    FrageJaNeinDialog(QWidget* main_window, const std::string& titel, const std::string& text);
+    FrageJaNeinDialog(QWidget* main_window, const std::string& titel, const std::string& text,
+                      DefaultAnswer default_answer = DefaultAnswer::No);
 
     QPushButton* ja_button() const { return ja_; }
     QPushButton* nein_button() const { return nein_; }
@@ -24,7 +27,9 @@ private:
     QPushButton* nein_;
 };
 
-// Asks and waits in a nested event loop; true only for "Ja".
-bool frage_ja_nein(QWidget* main_window, const std::string& titel, const std::string& text);
+// Asks and waits in a nested event loop; true only for "Ja". Return presses the default
+// answer's button, which has the focus when the dialog opens.
+bool frage_ja_nein(QWidget* main_window, const std::string& titel, const std::string& text,
+                   DefaultAnswer default_answer = DefaultAnswer::No);
 
 }  // namespace zensomat

@@ -121,7 +121,7 @@ void MainView::_show_start() {
                                             "• Diktat: Bewertung nach Fehlerzahl"),
                              frame);
     modes->setObjectName(QStringLiteral("start_modes"));
-    modes->setStyleSheet(QStringLiteral("color: #555555;"));
+    set_text_colour(modes, HINT_COLOUR);
     grid->addWidget(modes, 1, 0);
 
     static_cast<QGridLayout*>(content->layout())->addWidget(frame, 0, 0);

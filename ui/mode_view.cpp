@@ -110,13 +110,18 @@ void ModeView::fill_menu(QMenu* menu) {
 void ModeView::add_info_line(const QString& text) {
     lbl_info = new QLabel(text, this);
     lbl_info->setObjectName(QStringLiteral("lbl_info"));
-    lbl_info->setStyleSheet(QStringLiteral("color: #555555;"));
+    set_text_colour(lbl_info, HINT_COLOUR);
     lbl_info->setContentsMargins(0, 8, 0, 0);
-    rows_->addWidget(lbl_info, 3, 0, Qt::AlignLeft);
+    // A long key (the fifteen error limits) wraps between its parts instead of widening
+    // the window beyond a small screen.
+    lbl_info->setWordWrap(true);
+    lbl_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    rows_->addWidget(lbl_info, 3, 0);
 }
 
-void ModeView::add_result_panel() {
+void ModeView::add_result_panel(const std::vector<QString>& grade_texts) {
     result_panel = new ResultPanel(this);
+    result_panel->reserve_room_for(grade_texts);
     lbl_note = result_panel->lbl_note;
     lbl_calc_status = result_panel->lbl_calc_status;
     rows_->addItem(new QSpacerItem(0, 10), 4, 0);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/result_actions.hpp"
 
@@ -52,7 +53,8 @@ protected:
     void add_button_row(const QString& key_button_text, const char* key_button_name);
     // Row 2 and row 3.
     void add_info_line(const QString& text);
-    void add_result_panel();
+    // With room for the largest animation step of every text the grade label can show.
+    void add_result_panel(const std::vector<QString>& grade_texts);
 
     // Runs one calculation; any failure on the way ends it with the error box "Fehler"
     // and the failure's description, and what was done before the failure stays done.

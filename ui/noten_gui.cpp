@@ -5,6 +5,8 @@
 #include <QLineEdit>
 
 #include <numeric>
+#include <string_view>
+#include <vector>
 
 #include "common/decimal_input.hpp"
 #include "common/desktop_services.hpp"
@@ -39,7 +41,11 @@ void NotenGUI::_layout() {
 
     add_button_row(QStringLiteral("Prozente ändern"), "btn_prozente");
     add_info_line(qs(_format_info()));
-    add_result_panel();
+    std::vector<QString> grade_texts;
+    for (const std::string_view note : NOTEN) {
+        grade_texts.push_back(qs(notenbeschreibung(note)));
+    }
+    add_result_panel(grade_texts);
 
     calculate_on_return(e_punkte);
     for (QLineEdit* field : {e_name, e_fach, e_max, e_punkte}) {

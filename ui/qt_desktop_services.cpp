@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 
 #include "common/errors.hpp"
@@ -36,13 +37,21 @@ void QtDesktopServices::error(const std::string& title, const std::string& text)
     QMessageBox::critical(box_parent(), qs(title), qs(text));
 }
 
-bool QtDesktopServices::standard_question(const std::string& title, const std::string& text) {
-    return QMessageBox::question(box_parent(), qs(title), qs(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+bool QtDesktopServices::standard_question(const std::string& title, const std::string& text,
+                                          DefaultAnswer default_answer) {
+    QMessageBox box(QMessageBox::Question, qs(title), qs(text),
+                    QMessageBox::Yes | QMessageBox::No, box_parent());
+    // German also where Qt's own translations are missing.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+    box.setDefaultButton(default_answer == DefaultAnswer::Yes ? QMessageBox::Yes
+                                                              : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
-bool QtDesktopServices::frage_ja_nein(const std::string& title, const std::string& text) {
-    return zensomat::frage_ja_nein(main_window_, title, text);
+bool QtDesktopServices::frage_ja_nein(const std::string& title, const std::string& text,
+                                      DefaultAnswer default_answer) {
+    return zensomat::frage_ja_nein(main_window_, title, text, default_answer);
 }
 
 std::optional<std::string> QtDesktopServices::choose_folder(const std::string& title) {

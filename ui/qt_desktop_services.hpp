@@ -17,8 +17,10 @@ public:
     void information(const std::string& title, const std::string& text) override;
     void warning(const std::string& title, const std::string& text) override;
     void error(const std::string& title, const std::string& text) override;
-    bool standard_question(const std::string& title, const std::string& text) override;
-    bool frage_ja_nein(const std::string& title, const std::string& text) override;
+    bool standard_question(const std::string& title, const std::string& text,
+                           DefaultAnswer default_answer = DefaultAnswer::No) override;
+    bool frage_ja_nein(const std::string& title, const std::string& text,
+                       DefaultAnswer default_answer = DefaultAnswer::No) override;
     std::optional<std::string> choose_folder(const std::string& title) override;
     void open_file(const std::filesystem::path& path) override;
     void open_url(const std::string& url) override;

@@ -92,7 +92,8 @@ void ResultActions::_csv_loeschen() {
     }
     if (!desktop_.frage_ja_nein("Endergebnis löschen",
                                 "Möchtest du wirklich die gesamte Tabelle löschen?\n\n"
-                                "Alle gespeicherten Noten gehen verloren!")) {
+                                "Alle gespeicherten Noten gehen verloren!",
+                                DefaultAnswer::No)) {
         return;
     }
     try {
@@ -126,7 +127,8 @@ void ResultActions::_gesamtuebersicht_loeschen() {
                                 "• gesamt_export.csv\n"
                                 "• gesamt_export.pdf\n"
                                 "• noten_export.csv\n"
-                                "• diktat_export.csv")) {
+                                "• diktat_export.csv",
+                                DefaultAnswer::No)) {
         return;
     }
     std::string removed;

@@ -1,7 +1,6 @@
 #include "ui/result_panel.hpp"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -37,8 +36,7 @@ ResultPanel::ResultPanel(QWidget* parent)
     lbl_note->setFont(note_base_font);
     lbl_note->setAlignment(Qt::AlignCenter);
     lbl_note->setContentsMargins(0, 8, 0, 8);
-    // Room for the largest animation step, so the window does not jump while it runs.
-    lbl_note->setMinimumHeight(QFontMetrics(bold_font(std::ranges::max(ANIMATION_SIZES))).height() + 16);
+    reserve_room_for({});
     grid->addWidget(lbl_note, 0, 0, 1, 2);
 
     lbl_calc_status = new QLabel(this);
@@ -46,6 +44,22 @@ ResultPanel::ResultPanel(QWidget* parent)
     lbl_calc_status->setAlignment(Qt::AlignCenter);
     lbl_calc_status->setContentsMargins(0, 0, 0, 4);
     grid->addWidget(lbl_calc_status, 1, 0, 1, 2);
+}
+
+void ResultPanel::reserve_room_for(const std::vector<QString>& grade_texts) {
+    // Measured by the label itself, so that the room is exactly what the layout would
+    // give it at the largest step.
+    const QString text = lbl_note->text();
+    const QFont font = lbl_note->font();
+    lbl_note->setFont(bold_font(std::ranges::max(ANIMATION_SIZES)));
+    QSize room = lbl_note->sizeHint();
+    for (const QString& grade_text : grade_texts) {
+        lbl_note->setText(grade_text);
+        room = room.expandedTo(lbl_note->sizeHint());
+    }
+    lbl_note->setText(text);
+    lbl_note->setFont(font);
+    lbl_note->setMinimumSize(room);
 }
 
 void ResultPanel::_set_calc_status(bool done) {

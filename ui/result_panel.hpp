@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QGroupBox>
 
+#include <vector>
+
 class QLabel;
 
 namespace zensomat {
@@ -21,6 +23,10 @@ public:
 
     // Colour by base grade, sizes 22…30…22 pt in 80 ms steps, then the resting font.
     void _animate_note(int grundnote);
+
+    // Keeps room for the largest animation step of the widest of these grade texts, so
+    // that the window neither grows nor moves its content while a grade is animated.
+    void reserve_room_for(const std::vector<QString>& grade_texts);
 
     static QString colour_of(int grundnote);
 

@@ -13,6 +13,7 @@
 #include "common/program_folders.hpp"
 #include "storage/settings.hpp"
 #include "ui/qt_text.hpp"
+#include "ui/style.hpp"
 #include "ui/widget_helpers.hpp"
 
 namespace zensomat {
@@ -66,7 +67,7 @@ SpeicherorteDialog::SpeicherorteDialog(QWidget* root, DesktopServices& desktop)
                        "Neue Dateien werden ab jetzt in die gewählten Ordner geschrieben."),
         this);
     hint->setObjectName(QStringLiteral("hinweis"));
-    hint->setStyleSheet(QStringLiteral("color: #555555;"));
+    set_text_colour(hint, HINT_COLOUR);
     hint->setAlignment(Qt::AlignLeft);
     hint->setContentsMargins(0, 4, 0, 0);
     grid->addWidget(hint, 2, 0, 1, 3, Qt::AlignHCenter);

@@ -1,15 +1,26 @@
 #pragma once
 
 class QLabel;
+class QPalette;
 class QWidget;
 
 namespace zensomat {
 
-// Selects the flat light theme and applies the program-wide widget styles: frames and
-// labels on "#f9f9f9", labels and buttons in the default family at 10 pt, buttons and
-// menu buttons with 8 px / 4 px inner padding, and the two status styles. Applying it
-// again changes nothing.
+// Selects the flat light theme and applies the program-wide look: its own light palette,
+// frames and labels on "#f9f9f9", labels and buttons in the default family at 10 pt,
+// buttons and menu buttons with 8 px / 4 px inner padding, and the two status styles.
+// Applying it again changes nothing.
 void _style();
+
+// The program's light palette, complete in every role and colour group. The program
+// draws its own light backgrounds, so it cannot take text colours from the desktop's
+// theme: under a dark theme they would be white on "#f9f9f9".
+QPalette program_palette();
+
+// Colours of the texts that are not drawn in the palette's text colour.
+inline constexpr const char* HINT_COLOUR = "#555555";         // start text, info lines, hints
+inline constexpr const char* LIMITS_HINT_COLOUR = "#666666";  // the limits dialog's hint
+void set_text_colour(QLabel* label, const char* colour);
 
 // The named label styles of the result panel's status line.
 inline constexpr const char* CALC_STATUS_BAD = "CalcStatusBad";

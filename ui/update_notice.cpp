@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/desktop_services.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/style.hpp"
@@ -12,13 +14,17 @@
 
 namespace zensomat {
 
+namespace {
+constexpr int WIDTH = 420;
+constexpr int HEIGHT = 280;
+}  // namespace
+
 UpdateNotice::UpdateNotice(QWidget* main_window, DesktopServices& desktop, const UpdateData& offer)
     : QDialog(main_window), desktop_(desktop), url_(offer.url) {
     setObjectName(QStringLiteral("update_notice"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("🆕 Update verfügbar"));
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(420, 280);
 
     auto* frame = new QFrame(this);
     auto* outer = new QVBoxLayout(this);
@@ -68,10 +74,19 @@ UpdateNotice::UpdateNotice(QWidget* main_window, DesktopServices& desktop, const
     buttons->addWidget(download);
     buttons->addSpacing(8);
     buttons->addWidget(later);
-    buttons->addStretch(1);
+    // At least 8 px between "Später erinnern" and "Schließen", however tight the row.
+    buttons->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::MinimumExpanding));
     buttons->addWidget(close);
     column->addLayout(buttons);
     column->addStretch(1);
+
+    // 420 × 280 px, unless larger fonts or another scale need more room: then the window
+    // grows, so that no button is ever narrower than its text.
+    const int width = std::max(WIDTH, outer->totalMinimumSize().width());
+    const int height = std::max(HEIGHT, outer->hasHeightForWidth()
+                                            ? outer->totalHeightForWidth(width)
+                                            : outer->totalMinimumSize().height());
+    setFixedSize(width, height);
 
     connect(download, &QPushButton::clicked, this, [this] { open_download(); });
     connect(later, &QPushButton::clicked, this, &QDialog::reject);

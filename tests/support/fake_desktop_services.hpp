@@ -27,6 +27,7 @@ public:
     std::vector<std::filesystem::path> opened_files;
     std::vector<std::string> opened_urls;
     std::vector<std::string> folder_chooser_titles;
+    std::vector<DefaultAnswer> question_defaults;  // the answer Return would give, per question
 
     std::deque<bool> answers;                         // for both kinds of question
     std::deque<std::optional<std::string>> folders;  // for the folder chooser
@@ -41,12 +42,16 @@ public:
     void error(const std::string& title, const std::string& text) override {
         boxes.push_back({"error", title, text});
     }
-    bool standard_question(const std::string& title, const std::string& text) override {
+    bool standard_question(const std::string& title, const std::string& text,
+                           DefaultAnswer default_answer = DefaultAnswer::No) override {
         boxes.push_back({"question", title, text});
+        question_defaults.push_back(default_answer);
         return next_answer();
     }
-    bool frage_ja_nein(const std::string& title, const std::string& text) override {
+    bool frage_ja_nein(const std::string& title, const std::string& text,
+                       DefaultAnswer default_answer = DefaultAnswer::No) override {
         boxes.push_back({"frage_ja_nein", title, text});
+        question_defaults.push_back(default_answer);
         return next_answer();
     }
     std::optional<std::string> choose_folder(const std::string& title) override {

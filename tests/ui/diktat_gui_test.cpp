@@ -152,6 +152,7 @@ TEST_F(DiktatGuiTest, resetDeletesTheLogOnlyAfterYes) {
     EXPECT_FALSE(std::filesystem::exists(diktat_log()));
     EXPECT_EQ(desktop.boxes.back(), (FakeDesktopServices::Box{"information", "Zurückgesetzt",
                                                                "Die Datei wurde gelöscht."}));
+    EXPECT_EQ(desktop.question_defaults, (std::vector{DefaultAnswer::No, DefaultAnswer::No}));
 }
 
 class GrenzenDialogTest : public DiktatGuiTest {

@@ -34,6 +34,18 @@ TEST(FrageJaNein, answersYesOnlyForJa) {
     EXPECT_FALSE(ask_and([](FrageJaNeinDialog* d) { d->close(); }));
 }
 
+TEST(FrageJaNein, returnAnswersNoBeforeADeletion) {
+    EXPECT_FALSE(ask_and([](FrageJaNeinDialog* d) {
+        EXPECT_TRUE(d->nein_button()->isDefault());
+        EXPECT_FALSE(d->ja_button()->isDefault());
+        QWidget* focus = d->focusWidget();
+        EXPECT_EQ(focus, d->nein_button());
+        QTest::keyClick(focus ? focus : d, Qt::Key_Return);
+    }));
+    // Return on the dialog itself presses its default button too.
+    EXPECT_FALSE(ask_and([](FrageJaNeinDialog* d) { QTest::keyClick(d, Qt::Key_Return); }));
+}
+
 TEST(FrageJaNein, showsTheTextAndBothButtons) {
     QWidget main_window;
     FrageJaNeinDialog dialog(&main_window, "Gesamtübersicht löschen", "Zeile 1\n\nZeile 2");

@@ -117,6 +117,8 @@ TEST_F(ResultActionsTest, deletingTheLogAsksFirst) {
               (Box{"information", "Gelöscht", "Die Datei wurde erfolgreich gelöscht."}));
     EXPECT_FALSE(std::filesystem::exists(noten_log()));
     EXPECT_TRUE(std::filesystem::exists(diktat_log()));
+    // Return in the question keeps the table.
+    EXPECT_EQ(desktop.question_defaults, (std::vector{DefaultAnswer::No, DefaultAnswer::No}));
 }
 
 TEST_F(ResultActionsTest, deletionThatFailsIsReported) {
@@ -144,6 +146,7 @@ TEST_F(ResultActionsTest, deletingAllResultsNamesWhatWasRemoved) {
     EXPECT_EQ(desktop.boxes.back(),
               (Box{"information", "Gelöscht",
                    "Folgende Dateien wurden entfernt:\n\ngesamt_export.csv\nnoten_export.csv"}));
+    EXPECT_EQ(desktop.question_defaults, (std::vector{DefaultAnswer::No}));
     EXPECT_FALSE(std::filesystem::exists(noten_log()));
     EXPECT_FALSE(std::filesystem::exists(gesamt_csv()));
 }

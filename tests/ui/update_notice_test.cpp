@@ -59,7 +59,9 @@ protected:
 TEST_F(UpdateNoticeTest, showsTheOfferWithItsThreeButtons) {
     UpdateNotice* notice = show({"1.7.0", "Schnellere Übersicht.", "https://example.org/dl"});
     EXPECT_EQ(notice->windowTitle(), QStringLiteral("🆕 Update verfügbar"));
-    EXPECT_EQ(notice->size(), QSize(420, 280));
+    // 420 × 280 px, wider only where its buttons need it (look_test.cpp).
+    EXPECT_GE(notice->width(), 420);
+    EXPECT_EQ(notice->height(), 280);
     EXPECT_TRUE(notice->isModal());
     EXPECT_EQ(notice->parentWidget(), &main_window);
     EXPECT_EQ(text_of(child<QLabel>(notice, "update_title")), "Neue Version verfügbar:");
