@@ -37,6 +37,9 @@ constexpr std::size_t SIZES[] = {1'000, 10'000, 100'000};
 constexpr std::size_t PEAK_MEMORY_ROWS = 100'000;
 constexpr std::string_view PEAK_MEMORY_MODE = "--peak-memory-of";
 
+// The generated logs are whole; nothing is ever set aside from them.
+std::vector<TornRow> no_torn_rows;
+
 fs::path& bench_root() {
     static fs::path root;
     return root;
@@ -64,7 +67,7 @@ const Workload& workload(std::size_t rows) {
         fs::create_directories(work.folder);
         write_realistic_logs(work.folder, rows);
         use_folder(work.folder);
-        std::vector<UnifiedRow> table = read_both_logs();
+        std::vector<UnifiedRow> table = read_both_logs(no_torn_rows);
         sort_combined_table(table);
         test::RecordingCanvas canvas(PAGE_WIDTH, PAGE_HEIGHT);
         draw_overview_report(canvas, table);
@@ -106,7 +109,7 @@ void overview_against_libharu(benchmark::State& state) {
     // One untimed round first: both sides then find their memory already mapped.
     draw_with_bare_libharu(work.ops, PAGE_WIDTH, PAGE_HEIGHT, work.folder / "yardstick.pdf");
     test::FakeDesktopServices warm_up;
-    combine_csvs_and_export_pdf_grouped_by_student(warm_up);
+    combine_csvs_and_export_pdf_grouped_by_student(warm_up, no_torn_rows);
 
     std::vector<double> bare;
     std::vector<double> whole;
@@ -116,7 +119,7 @@ void overview_against_libharu(benchmark::State& state) {
         draw_with_bare_libharu(work.ops, PAGE_WIDTH, PAGE_HEIGHT, work.folder / "yardstick.pdf");
         const Clock::time_point between = Clock::now();
         test::FakeDesktopServices desktop;
-        combine_csvs_and_export_pdf_grouped_by_student(desktop);
+        combine_csvs_and_export_pdf_grouped_by_student(desktop, no_torn_rows);
         const Clock::time_point end = Clock::now();
         bare.push_back(ms(start, between));
         whole.push_back(ms(between, end));
@@ -132,13 +135,13 @@ void overview_against_libharu(benchmark::State& state) {
 void read_logs(benchmark::State& state) {
     workload(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(read_both_logs());
+        benchmark::DoNotOptimize(read_both_logs(no_torn_rows));
     }
 }
 
 void lower_case_names(benchmark::State& state) {
     workload(static_cast<std::size_t>(state.range(0)));
-    const std::vector<UnifiedRow> rows = read_both_logs();
+    const std::vector<UnifiedRow> rows = read_both_logs(no_torn_rows);
     for (auto _ : state) {
         benchmark::DoNotOptimize(name_ranks(rows));
     }
@@ -146,7 +149,7 @@ void lower_case_names(benchmark::State& state) {
 
 void sort_table(benchmark::State& state) {
     workload(static_cast<std::size_t>(state.range(0)));
-    const std::vector<UnifiedRow> rows = read_both_logs();
+    const std::vector<UnifiedRow> rows = read_both_logs(no_torn_rows);
     std::vector<UnifiedRow> copy;
     for (auto _ : state) {
         state.PauseTiming();
@@ -214,7 +217,7 @@ void print_summary(const SummaryReporter& times, long peak_kib) {
 int peak_memory_child(const fs::path& folder, const fs::path& result) {
     use_folder(folder);
     test::FakeDesktopServices desktop;
-    combine_csvs_and_export_pdf_grouped_by_student(desktop);
+    combine_csvs_and_export_pdf_grouped_by_student(desktop, no_torn_rows);
     std::FILE* out = std::fopen(result.string().c_str(), "w");
     if (!out) {
         return 1;

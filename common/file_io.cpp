@@ -55,8 +55,10 @@ std::string read_whole_file(const std::filesystem::path& path) {
 
 void write_all(std::FILE* file, std::string_view bytes, const std::filesystem::path& path) {
     if (injected_failure_due()) {
+        // As on a full disk: part of the bytes get out before the write fails.
+        std::fwrite(bytes.data(), 1, bytes.size() / 2, file);
         throw file_error(path, "kann nicht geschrieben werden",
-                         std::make_error_code(std::errc::io_error));
+                         std::make_error_code(std::errc::no_space_on_device));
     }
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {

@@ -28,7 +28,8 @@ bool path_exists(const std::filesystem::path& path);
 void delete_file(const std::filesystem::path& path);
 
 namespace testing {
-// Makes the n-th call of write_all from now on fail (1 = the next one); 0 switches it off.
+// Makes the n-th call of write_all from now on fail (1 = the next one) after writing the
+// first half of its bytes, as a full disk does; 0 switches it off.
 void fail_nth_write(int n);
 }  // namespace testing
 

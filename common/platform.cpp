@@ -6,9 +6,13 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
 #include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -101,6 +105,49 @@ bool flush_to_disk(std::FILE* file) {
     // Some file systems (pipes, /dev/full, certain network mounts) cannot sync; the
     // write itself has been checked already, so only real I/O errors count.
     return result == 0 || errno == EINVAL || errno == ENOTSUP;
+#endif
+}
+
+void truncate_file(const std::filesystem::path& path, std::uintmax_t size,
+                   std::error_code& error) {
+    error.clear();
+#ifdef _WIN32
+    int handle = -1;
+    if (_wsopen_s(&handle, path.c_str(), _O_WRONLY | _O_BINARY, _SH_DENYNO,
+                  _S_IREAD | _S_IWRITE) != 0) {
+        error = std::error_code(errno, std::generic_category());
+        return;
+    }
+    if (_chsize_s(handle, static_cast<__int64>(size)) != 0 || _commit(handle) != 0) {
+        error = std::error_code(errno, std::generic_category());
+    }
+    _close(handle);
+#else
+    int handle = -1;
+    do {
+        handle = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0) {
+        error = std::error_code(errno, std::generic_category());
+        return;
+    }
+    int result = 0;
+    do {
+        result = ftruncate(handle, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        do {
+            result = fsync(handle);
+        } while (result != 0 && errno == EINTR);
+        // As in flush_to_disk: a file system that cannot sync has still been cut.
+        if (result != 0 && (errno == EINVAL || errno == ENOTSUP)) {
+            result = 0;
+        }
+    }
+    if (result != 0) {
+        error = std::error_code(errno, std::generic_category());
+    }
+    close(handle);
 #endif
 }
 

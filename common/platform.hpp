@@ -3,6 +3,7 @@
 // The only place that talks to the operating system directly; everything else stays
 // portable standard C++.
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -30,6 +31,11 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode);
 
 // Flushes the C buffers and asks the system to put the data on the disk.
 bool flush_to_disk(std::FILE* file);
+
+// Cuts the file at `path` to its first `size` bytes and asks the system to put the change
+// on the disk.
+void truncate_file(const std::filesystem::path& path, std::uintmax_t size,
+                   std::error_code& error);
 
 // Renames `from` over `to`, replacing `to` in one step where the system allows it.
 void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,

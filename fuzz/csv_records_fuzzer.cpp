@@ -1,5 +1,8 @@
 // The record splitter over any bytes: it never fails, and the records it finds, written
-// back in the program's dialect, split into the same records again.
+// back in the program's dialect, split into the same records again. The unended last
+// record that find_unended_record points at is exactly what the splitter reads after the
+// last line end it honours, and it is still inside quotes exactly when a line end and a
+// delimiter added behind it stay inside the record.
 
 #include <string>
 #include <string_view>
@@ -54,5 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Records again = split(written);
     require(again == as_written(records), "records written back split into the same records");
     require(join(again) == written, "writing the same records gives the same text");
+
+    const std::string_view text = as_text(data, size);
+    const zensomat::UnendedRecord unended = zensomat::find_unended_record(text);
+    require(unended.begin <= text.size(), "the unended record lies inside the text");
+    const std::string_view rest = text.substr(unended.begin);
+    Records joined = split(text.substr(0, unended.begin));
+    const Records last = split(rest);
+    require(last.size() == (rest.empty() ? 0u : 1u), "the unended record is one record");
+    joined.insert(joined.end(), last.begin(), last.end());
+    require(joined == records, "the text splits where the unended record begins");
+    const bool stays_inside = !rest.empty() && split(std::string(rest) + "\n;").size() == 1;
+    require(unended.quote_open == stays_inside, "an open quote is found exactly");
     return 0;
 }

@@ -1,8 +1,10 @@
 // The dictation view's grade distribution reads the log by itself: record by record,
 // the grade from the sixth field, its base grade by grundnote. Over any file content it
-// fails only with Error, and only for a log that is not UTF-8; it sees the same records
+// fails only with Error, and only for a log whose sound part is not UTF-8, which it leaves
+// as it is; otherwise it sets a torn last row aside byte for byte and sees the same records
 // as the dictation log reader, whose rows are exactly those with all seven fields.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "fuzz/fuzz_target.hpp"
 #include "fuzz/scratch_csv_folder.hpp"
 #include "grading/grade_notation.hpp"
+#include "storage/log_repair.hpp"
 #include "storage/result_logs.hpp"
 #include "storage/settings.hpp"
 
@@ -41,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The grades of the records that the table reader also turns into rows.
     std::vector<std::string> full_row_notes;
     bool read = false;
+    std::optional<TornRow> torn;
     try {
-        for_each_log_record(log, [&](std::vector<std::string>& fields) {
+        torn = for_each_log_record(log, DIKTAT_FIELDS, [&](std::vector<std::string>& fields) {
             if (fields.size() < 6) {
                 return;
             }
@@ -54,7 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read = true;
     } catch (const Error&) {
     }
-    require(read == is_valid_utf8(input), "the log is refused exactly when it is not UTF-8");
+    const std::size_t sound = sound_length(input, DIKTAT_FIELDS);
+    require(read == is_valid_utf8(input.substr(0, sound)),
+            "the log is refused exactly when its sound part is not UTF-8");
+    require(torn.has_value() == (read && sound < input.size()),
+            "a torn row is set aside exactly when the log can be read");
+    require(require_torn_row_kept(log, input, torn) == (torn ? sound : input.size()),
+            "only the torn row leaves the log");
     if (!read) {
         return 0;
     }

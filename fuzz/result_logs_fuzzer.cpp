@@ -1,6 +1,8 @@
-// Both result log readers over any file content. A log that is not UTF-8 is refused
-// with Error and nothing else; any other log is read, every row keeps the defaults of
-// the unified row, and the rows written back in the log's dialect read back unchanged.
+// Both result log readers over any file content. A log whose sound part (everything but
+// a torn last row) is not UTF-8 is refused with Error and left as it is; any other log is
+// read, every row keeps the defaults of the unified row, and the rows written back in the
+// log's dialect read back unchanged. Reading both logs for the overview sets a torn last
+// row aside, byte for byte, and reads the same rows as the readers that leave it in place.
 
 #include <filesystem>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "fuzz/fuzz_target.hpp"
 #include "fuzz/scratch_csv_folder.hpp"
 #include "storage/csv.hpp"
+#include "storage/log_repair.hpp"
 #include "storage/result_logs.hpp"
 #include "storage/settings.hpp"
 
@@ -34,6 +37,7 @@ bool diktat_art(std::string_view art) { return !art.empty(); }
 
 struct Log {
     std::filesystem::path (*file)();
+    std::size_t fields_per_row;
     std::vector<UnifiedRow> (*read)();
     std::string_view header;
     // The row as the log's writer lays it out.
@@ -41,9 +45,9 @@ struct Log {
     bool (*art_keeps_default)(std::string_view);
 };
 
-const Log NOTEN{get_noten_export_file, _read_noten_csv_rows,
+const Log NOTEN{get_noten_export_file, NOTEN_FIELDS, _read_noten_csv_rows,
                 "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n", noten_columns, noten_art};
-const Log DIKTAT{get_diktat_export_file, _read_diktat_csv_rows,
+const Log DIKTAT{get_diktat_export_file, DIKTAT_FIELDS, _read_diktat_csv_rows,
                  "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n", diktat_columns,
                  diktat_art};
 
@@ -57,20 +61,26 @@ bool all_utf8(const UnifiedRow& row) {
     return true;
 }
 
+bool readable(const Log& log, std::string_view bytes) {
+    return is_valid_utf8(bytes.substr(0, sound_length(bytes, log.fields_per_row)));
+}
+
 // The rows of `log` after `bytes` were written to it; nothing when the reader refused.
 std::optional<std::vector<UnifiedRow>> read_log(const Log& log, std::string_view bytes) {
     write_bytes(log.file(), bytes);
+    std::optional<std::vector<UnifiedRow>> rows;
     try {
-        return log.read();
+        rows = log.read();
     } catch (const Error&) {
-        return std::nullopt;
     }
+    require_torn_row_kept(log.file(), bytes, std::nullopt);
+    return rows;
 }
 
 std::vector<UnifiedRow> check_log(const Log& log, std::string_view input) {
     const std::optional<std::vector<UnifiedRow>> rows = read_log(log, input);
-    require(rows.has_value() == is_valid_utf8(input),
-            "a log is refused exactly when it is not UTF-8");
+    require(rows.has_value() == readable(log, input),
+            "a log is refused exactly when its sound part is not UTF-8");
     if (!rows) {
         return {};
     }
@@ -99,13 +109,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     write_bytes(get_noten_export_file(), input);
     write_bytes(get_diktat_export_file(), input);
+    std::vector<TornRow> torn;
     std::optional<std::vector<UnifiedRow>> both;
     try {
-        both = read_both_logs();
+        both = read_both_logs(torn);
     } catch (const Error&) {
     }
-    require(both.has_value() == is_valid_utf8(input),
-            "both logs together are refused exactly when they are not UTF-8");
+    require(both.has_value() == (readable(NOTEN, input) && readable(DIKTAT, input)),
+            "both logs together are refused exactly when one of them cannot be read");
+    for (const Log* log : {&NOTEN, &DIKTAT}) {
+        std::optional<TornRow> own;
+        for (const TornRow& row : torn) {
+            if (row.log == log->file()) {
+                require(!own, "a log has at most one torn row");
+                own = row;
+            }
+        }
+        const std::size_t sound = sound_length(input, log->fields_per_row);
+        require(own.has_value() == (readable(*log, input) && sound < input.size()),
+                "a torn row is set aside exactly when its log can be read");
+        const std::size_t stayed = require_torn_row_kept(log->file(), input, own);
+        require(stayed == (own ? sound : input.size()), "only the torn row leaves the log");
+    }
 
     std::vector<UnifiedRow> expected = check_log(NOTEN, input);
     const std::vector<UnifiedRow> diktat = check_log(DIKTAT, input);

@@ -1,9 +1,11 @@
 #include "fuzz/scratch_csv_folder.hpp"
 
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "common/platform.hpp"
 #include "fuzz/fuzz_target.hpp"
@@ -51,6 +53,44 @@ private:
 const std::filesystem::path& scratch_csv_folder() {
     static const ScratchFolder folder;
     return folder.path();
+}
+
+std::string read_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    require(in.is_open(), "a file in the scratch folder can be opened");
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    require(!in.bad(), "a file in the scratch folder can be read");
+    return bytes;
+}
+
+std::size_t require_torn_row_kept(const std::filesystem::path& log, std::string_view before,
+                                  const std::optional<TornRow>& torn) {
+    // The files that belong to this log: every name that starts with the log's own name.
+    const std::string prefix = path_to_utf8(log.filename()) + ".";
+    std::vector<std::filesystem::path> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(log.parent_path())) {
+        if (path_to_utf8(entry.path().filename()).starts_with(prefix)) {
+            beside.push_back(entry.path());
+        }
+    }
+    const std::string now = read_bytes(log);
+    std::size_t stayed = before.size();
+    if (torn) {
+        require(torn->log == log, "a torn row names its own log");
+        require(beside.size() == 1 && beside.front() == torn->kept_in,
+                "a torn row is kept in exactly the file it names");
+        const std::string moved = read_bytes(torn->kept_in);
+        require(!moved.empty() && moved.size() <= before.size(), "a torn row has bytes");
+        stayed = before.size() - moved.size();
+        require(before.substr(stayed) == moved, "the torn row's file holds the bytes that left the log");
+        std::error_code ignored;
+        std::filesystem::remove(torn->kept_in, ignored);
+    } else {
+        require(beside.empty(), "nothing is set aside without being reported");
+    }
+    require(std::string_view(now).substr(0, stayed) == before.substr(0, stayed),
+            "the log keeps every byte before the torn row");
+    return stayed;
 }
 
 void write_bytes(const std::filesystem::path& file, std::string_view bytes) {

@@ -44,13 +44,15 @@ void open_in_viewer(DesktopServices& desktop, const std::filesystem::path& pdf) 
 
 }  // namespace
 
-void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop) {
-    combine_csvs_and_export_pdf_grouped_by_student(desktop, make_hpdf_canvas);
+void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
+                                                    std::vector<TornRow>& torn) {
+    combine_csvs_and_export_pdf_grouped_by_student(desktop, torn, make_hpdf_canvas);
 }
 
 void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
+                                                    std::vector<TornRow>& torn,
                                                     const PdfCanvasFactory& make_canvas) {
-    std::vector<UnifiedRow> rows = read_both_logs();
+    std::vector<UnifiedRow> rows = read_both_logs(torn);
     if (rows.empty()) {
         desktop.information("Keine Daten", "Es wurden noch keine Ergebnisse gespeichert.");
         return;

@@ -149,4 +149,41 @@ void for_each_csv_record(std::string_view text,
     }
 }
 
+UnendedRecord find_unended_record(std::string_view text) {
+    // Only quotes change what a line end means, and logs hold few of them: the search
+    // jumps from quote to quote and looks back for line ends only outside quotes. A quote
+    // opens a quoted field only where a field starts, as in for_each_csv_record.
+    constexpr std::string_view LINE_ENDS = "\r\n";
+    std::size_t record_begin = 0;
+    std::size_t outside = 0;  // where the current stretch outside quotes began
+    while (true) {
+        const std::size_t quote = text.find('"', outside);
+        const std::size_t stretch_end = quote == std::string_view::npos ? text.size() : quote;
+        const std::size_t line_end =
+            text.substr(outside, stretch_end - outside).find_last_of(LINE_ENDS);
+        if (line_end != std::string_view::npos) {
+            record_begin = outside + line_end + 1;
+        }
+        if (quote == std::string_view::npos) {
+            return {record_begin, false};
+        }
+        const bool opens = quote == 0 || text[quote - 1] == ';' || text[quote - 1] == '\r' ||
+                           text[quote - 1] == '\n';
+        outside = quote + 1;
+        if (!opens) {
+            continue;  // a plain character of a bare field
+        }
+        // Inside quotes up to the first quote that is not doubled.
+        std::size_t closing = text.find('"', outside);
+        while (closing != std::string_view::npos && closing + 1 < text.size() &&
+               text[closing + 1] == '"') {
+            closing = text.find('"', closing + 2);
+        }
+        if (closing == std::string_view::npos) {
+            return {record_begin, true};
+        }
+        outside = closing + 1;
+    }
+}
+
 }  // namespace zensomat

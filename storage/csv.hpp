@@ -24,4 +24,12 @@ void append_csv_row(std::string& out, std::span<const std::string_view> fields);
 void for_each_csv_record(std::string_view text,
                          const std::function<void(std::vector<std::string>&)>& on_record);
 
+// The last record of CSV text when no line end follows it, found with the same reading
+// of quotes as for_each_csv_record. A writer that was cut off leaves its row there.
+struct UnendedRecord {
+    std::size_t begin = 0;    // text.size() when the text is empty or ends with a line end
+    bool quote_open = false;  // the text ends inside a quoted field
+};
+UnendedRecord find_unended_record(std::string_view text);
+
 }  // namespace zensomat

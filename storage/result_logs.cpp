@@ -15,6 +15,7 @@
 #include "common/time_stamp.hpp"
 #include "common/unicode.hpp"
 #include "storage/csv.hpp"
+#include "storage/log_repair.hpp"
 #include "storage/settings.hpp"
 
 namespace zensomat {
@@ -26,48 +27,77 @@ constexpr std::array<std::string_view, 6> NOTEN_HEADER = {
 constexpr std::array<std::string_view, 7> DIKTAT_HEADER = {
     "Datum", "Name", "Diktat-Thema", "Art", "Fehler", "Note", "Beschreibung"};
 
-// What the log holds at its end decides what must precede the new row: a header when
-// the file is new or empty (otherwise the readers would drop the row as the header),
-// a line end when a hand edit left the last row open (otherwise two rows would merge).
-std::string prefix_for(std::FILE* file, bool existed, std::span<const std::string_view> header) {
-    std::string prefix;
-    long size = 0;
-    if (existed && std::fseek(file, 0, SEEK_END) == 0) {
-        size = std::ftell(file);
+static_assert(NOTEN_HEADER.size() == NOTEN_FIELDS && DIKTAT_HEADER.size() == DIKTAT_FIELDS);
+
+// What the sound log holds at its end decides what must precede the new row: a header
+// when the file is new or empty (otherwise the readers would drop the row as the header),
+// the LF of a line end that was cut after its CR, and a whole line end when a hand edit
+// left the last row open (otherwise two rows would merge).
+std::string joint_for(std::string_view sound, std::span<const std::string_view> header) {
+    std::string joint;
+    if (sound.empty()) {
+        append_csv_row(joint, header);
+    } else if (sound.back() == '\r') {
+        joint = "\n";
+    } else if (sound.back() != '\n') {
+        joint = "\r\n";
     }
-    if (size <= 0) {
-        append_csv_row(prefix, header);
-        return prefix;
-    }
-    if (std::fseek(file, -1, SEEK_END) == 0) {
-        const int last = std::fgetc(file);
-        if (last != EOF && last != '\n' && last != '\r') {
-            prefix = "\r\n";
-        }
-    }
-    return prefix;
+    return joint;
 }
 
-void append_log_row(const std::filesystem::path& log, std::span<const std::string_view> header,
-                    std::initializer_list<std::string_view> row) {
-    std::error_code error;
-    const bool existed = std::filesystem::exists(log, error);
-    std::FILE* file = open_file(log, "a+b");
+Error with_torn_row_notice(const Error& failure, const std::optional<TornRow>& torn) {
+    if (!torn) {
+        return failure;
+    }
+    return Error(std::string(failure.what()) + "\n\n" + torn_row_notice(*torn));
+}
+
+std::optional<TornRow> append_log_row(const std::filesystem::path& log,
+                                      std::span<const std::string_view> header,
+                                      std::initializer_list<std::string_view> row,
+                                      const LocalTime& now) {
+    std::FILE* file = open_file(log, "ab");
     if (!file) {
         throw file_error(log, "kann nicht geöffnet werden", last_system_error());
     }
-    std::string bytes;
+    std::optional<TornRow> torn;
+    std::optional<std::size_t> length_before;
+    // A row that did not get out whole must not stay half: the next one would disappear
+    // in it. The stream is closed first, so that nothing of it is flushed after the cut.
+    const auto roll_back = [&] {
+        if (file) {
+            std::fclose(file);
+        }
+        if (length_before) {
+            std::error_code ignored;
+            truncate_file(log, *length_before, ignored);
+        }
+    };
     try {
-        bytes = prefix_for(file, existed, header);
+        std::string text = read_whole_file(log);
+        const std::size_t sound = sound_length(text, header.size());
+        if (sound < text.size()) {
+            torn = set_aside_torn_row(log, text, sound, now);
+            text.resize(sound);
+        }
+        std::string bytes = joint_for(text, header);
         append_csv_row(bytes, row);
-        // Appending needs a positioning call after the reads above.
-        std::fseek(file, 0, SEEK_END);
+        length_before = text.size();
         write_all(file, bytes, log);
+        if (std::fflush(file) != 0) {
+            throw file_error(log, "kann nicht geschrieben werden", last_system_error());
+        }
+        std::FILE* closing = file;
+        file = nullptr;
+        close_checked(closing, log);
+    } catch (const Error& failure) {
+        roll_back();
+        throw with_torn_row_notice(failure, torn);
     } catch (...) {
-        std::fclose(file);
+        roll_back();
         throw;
     }
-    close_checked(file, log);
+    return torn;
 }
 
 std::string or_default(std::string& text, std::string_view fallback) {
@@ -76,35 +106,57 @@ std::string or_default(std::string& text, std::string_view fallback) {
 
 }  // namespace
 
-void schreibe_csv_zeile(std::string_view name, std::string_view fach, double punkte,
-                        std::string_view note, std::string_view beschreibung) {
+std::optional<TornRow> schreibe_csv_zeile(std::string_view name, std::string_view fach,
+                                          double punkte, std::string_view note,
+                                          std::string_view beschreibung) {
     const std::filesystem::path log = get_noten_export_file();
-    const std::string stamp = time_stamp_text();
+    const LocalTime now = local_now();
+    const std::string stamp = time_stamp_text(now);
     const std::string points = number_text(punkte);
-    append_log_row(log, NOTEN_HEADER, {stamp, name, fach, points, note, beschreibung});
+    return append_log_row(log, NOTEN_HEADER, {stamp, name, fach, points, note, beschreibung},
+                          now);
 }
 
-void diktat_csv_zeile(std::string_view name, std::string_view thema, std::string_view art,
-                      double fehler, std::string_view note, std::string_view beschreibung) {
+std::optional<TornRow> diktat_csv_zeile(std::string_view name, std::string_view thema,
+                                        std::string_view art, double fehler,
+                                        std::string_view note, std::string_view beschreibung) {
     const std::filesystem::path log = get_diktat_export_file();
-    const std::string stamp = time_stamp_text();
+    const LocalTime now = local_now();
+    const std::string stamp = time_stamp_text(now);
     const std::string errors = number_text(fehler);
-    append_log_row(log, DIKTAT_HEADER, {stamp, name, thema, art, errors, note, beschreibung});
+    return append_log_row(log, DIKTAT_HEADER,
+                          {stamp, name, thema, art, errors, note, beschreibung}, now);
 }
 
 namespace {
 
-// The log's text, checked to be UTF-8; nothing when the log does not exist.
-std::optional<std::string> read_log_text(const std::filesystem::path& log) {
+// A log's sound text and the torn row that was moved out of it, if any.
+struct LogText {
+    std::string text;
+    std::optional<TornRow> torn;
+};
+
+// The log's sound text, checked to be UTF-8; nothing when the log does not exist. A torn
+// last row is left out; with a time to name its file by, it is also set aside. The check
+// comes first, so that a log that cannot be read is left as it is.
+std::optional<LogText> read_log_text(const std::filesystem::path& log, std::size_t fields_per_row,
+                                     const std::optional<LocalTime>& set_aside_at) {
     if (!path_exists(log)) {
         return std::nullopt;
     }
-    std::string text = read_whole_file(log);
-    if (!is_valid_utf8(text)) {
+    LogText result{read_whole_file(log), std::nullopt};
+    const std::size_t sound = sound_length(result.text, fields_per_row);
+    if (!is_valid_utf8(std::string_view(result.text).substr(0, sound))) {
         throw Error("Die Datei „" + path_to_utf8(log) +
                     "“ ist nicht in UTF-8 gespeichert und kann nicht gelesen werden.");
     }
-    return text;
+    if (sound < result.text.size()) {
+        if (set_aside_at) {
+            result.torn = set_aside_torn_row(log, result.text, sound, *set_aside_at);
+        }
+        result.text.resize(sound);
+    }
+    return result;
 }
 
 // Calls `on_record` for every record after the first, which is the header.
@@ -122,18 +174,15 @@ void for_each_row_record(std::string_view text,
 
 // At least one line end per row: room for all rows at once, so that a school's archive
 // is not copied again and again while its table grows.
-std::size_t most_rows_in(const std::optional<std::string>& text) {
-    if (!text) {
-        return 0;
-    }
-    const auto lf = static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n'));
-    const auto cr = static_cast<std::size_t>(std::count(text->begin(), text->end(), '\r'));
+std::size_t most_rows_in(std::string_view text) {
+    const auto lf = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    const auto cr = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
     return std::max(lf, cr) + 1;
 }
 
 void append_noten_rows(std::string_view text, std::vector<UnifiedRow>& rows) {
     for_each_row_record(text, [&](std::vector<std::string>& f) {
-        if (f.size() < 6) {
+        if (f.size() < NOTEN_FIELDS) {
             return;
         }
         rows.push_back({std::move(f[0]), std::move(f[1]), or_default(f[2], "-"),
@@ -143,7 +192,7 @@ void append_noten_rows(std::string_view text, std::vector<UnifiedRow>& rows) {
 
 void append_diktat_rows(std::string_view text, std::vector<UnifiedRow>& rows) {
     for_each_row_record(text, [&](std::vector<std::string>& f) {
-        if (f.size() < 7) {
+        if (f.size() < DIKTAT_FIELDS) {
             return;
         }
         rows.push_back({std::move(f[0]), std::move(f[1]), or_default(f[2], "-"),
@@ -154,50 +203,85 @@ void append_diktat_rows(std::string_view text, std::vector<UnifiedRow>& rows) {
 
 using RowAppender = void (*)(std::string_view, std::vector<UnifiedRow>&);
 
-std::vector<UnifiedRow> read_log_rows(const std::filesystem::path& log, RowAppender append) {
-    const std::optional<std::string> text = read_log_text(log);
+struct LogKind {
+    std::size_t fields_per_row;
+    RowAppender append;
+};
+constexpr LogKind NOTEN_LOG{NOTEN_FIELDS, append_noten_rows};
+constexpr LogKind DIKTAT_LOG{DIKTAT_FIELDS, append_diktat_rows};
+
+struct LogRows {
     std::vector<UnifiedRow> rows;
+    std::optional<TornRow> torn;
+};
+
+LogRows read_log_rows(const std::filesystem::path& log, const LogKind& kind,
+                      const std::optional<LocalTime>& set_aside_at) {
+    std::optional<LogText> text = read_log_text(log, kind.fields_per_row, set_aside_at);
+    LogRows result;
     if (text) {
-        rows.reserve(most_rows_in(text));
-        append(*text, rows);
+        result.rows.reserve(most_rows_in(text->text));
+        kind.append(text->text, result.rows);
+        result.torn = std::move(text->torn);
     }
-    return rows;
+    return result;
 }
 
 }  // namespace
 
-void for_each_log_record(const std::filesystem::path& log,
-                         const std::function<void(std::vector<std::string>&)>& on_record) {
-    const std::optional<std::string> text = read_log_text(log);
+std::optional<TornRow> for_each_log_record(
+    const std::filesystem::path& log, std::size_t fields_per_row,
+    const std::function<void(std::vector<std::string>&)>& on_record) {
+    std::optional<LogText> text = read_log_text(log, fields_per_row, local_now());
     if (!text) {
         throw file_error(log, "kann nicht gelesen werden",
                          std::make_error_code(std::errc::no_such_file_or_directory));
     }
-    for_each_row_record(*text, on_record);
+    for_each_row_record(text->text, on_record);
+    return std::move(text->torn);
 }
 
 std::vector<UnifiedRow> _read_noten_csv_rows() {
-    return read_log_rows(get_noten_export_file(), append_noten_rows);
+    return read_log_rows(get_noten_export_file(), NOTEN_LOG, std::nullopt).rows;
 }
 
 std::vector<UnifiedRow> _read_diktat_csv_rows() {
-    return read_log_rows(get_diktat_export_file(), append_diktat_rows);
+    return read_log_rows(get_diktat_export_file(), DIKTAT_LOG, std::nullopt).rows;
 }
 
-std::vector<UnifiedRow> read_both_logs() {
-    // The two logs are read side by side; the paths are taken here, because the settings
-    // belong to this thread.
+std::vector<UnifiedRow> read_both_logs(std::vector<TornRow>& torn) {
+    // The two logs are read side by side; the paths and the time are taken here, because
+    // the settings and the clock belong to this thread.
+    const LocalTime now = local_now();
     const std::filesystem::path noten_log = get_noten_export_file();
-    std::future<std::vector<UnifiedRow>> diktat =
-        std::async(std::launch::async, [diktat_log = get_diktat_export_file()] {
-            return read_log_rows(diktat_log, append_diktat_rows);
+    std::future<LogRows> diktat =
+        std::async(std::launch::async, [diktat_log = get_diktat_export_file(), now] {
+            return read_log_rows(diktat_log, DIKTAT_LOG, now);
         });
-    // Should the points log fail, the future's destructor still waits for the other.
-    std::vector<UnifiedRow> rows = read_log_rows(noten_log, append_noten_rows);
-    std::vector<UnifiedRow> diktat_rows = diktat.get();
-    rows.reserve(rows.size() + diktat_rows.size());
-    std::move(diktat_rows.begin(), diktat_rows.end(), std::back_inserter(rows));
-    return rows;
+    LogRows noten;
+    try {
+        noten = read_log_rows(noten_log, NOTEN_LOG, now);
+    } catch (...) {
+        // The dictation log may have been mended meanwhile; that must not go untold.
+        try {
+            if (LogRows other = diktat.get(); other.torn) {
+                torn.push_back(std::move(*other.torn));
+            }
+        } catch (...) {
+        }
+        throw;
+    }
+    if (noten.torn) {
+        torn.push_back(std::move(*noten.torn));
+    }
+    LogRows diktat_rows = diktat.get();
+    if (diktat_rows.torn) {
+        torn.push_back(std::move(*diktat_rows.torn));
+    }
+    std::vector<UnifiedRow>& rows = noten.rows;
+    rows.reserve(rows.size() + diktat_rows.rows.size());
+    std::move(diktat_rows.rows.begin(), diktat_rows.rows.end(), std::back_inserter(rows));
+    return std::move(rows);
 }
 
 }  // namespace zensomat

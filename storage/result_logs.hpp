@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "storage/log_repair.hpp"
 
 namespace zensomat {
 
@@ -21,27 +25,40 @@ struct UnifiedRow {
     bool operator==(const UnifiedRow&) const = default;
 };
 
-// Appends one row to noten_export.csv (header first when the file is new or empty).
-// Every failure reaches the caller as Error.
-void schreibe_csv_zeile(std::string_view name, std::string_view fach, double punkte,
-                        std::string_view note, std::string_view beschreibung);
-// Appends one row to diktat_export.csv.
-void diktat_csv_zeile(std::string_view name, std::string_view thema, std::string_view art,
-                      double fehler, std::string_view note, std::string_view beschreibung);
+// Fields of a complete row of each log: the points log has six, the dictation log seven.
+inline constexpr std::size_t NOTEN_FIELDS = 6;
+inline constexpr std::size_t DIKTAT_FIELDS = 7;
 
-// The rows of each log as unified rows in file order; empty when the log is missing.
-// Throws Error when the log cannot be read or is not UTF-8.
+// Appends one row to noten_export.csv (header first when the file is new or empty). A torn
+// row at the end of the log is set aside first and returned, so that the caller can tell
+// the teacher; the new row then follows the last sound row. Every failure reaches the
+// caller as Error and leaves the log as long as it was before the row; should a torn row
+// have been set aside already, the failure's text says so.
+std::optional<TornRow> schreibe_csv_zeile(std::string_view name, std::string_view fach,
+                                          double punkte, std::string_view note,
+                                          std::string_view beschreibung);
+// Appends one row to diktat_export.csv in the same way.
+std::optional<TornRow> diktat_csv_zeile(std::string_view name, std::string_view thema,
+                                        std::string_view art, double fehler,
+                                        std::string_view note, std::string_view beschreibung);
+
+// The rows of each log as unified rows in file order; empty when the log is missing. A torn
+// last row is no row; these readers leave it in the file. Throws Error when the log cannot
+// be read or its sound part is not UTF-8.
 std::vector<UnifiedRow> _read_noten_csv_rows();
 std::vector<UnifiedRow> _read_diktat_csv_rows();
 
 // The rows of the points log followed by those of the dictation log, each in file order:
-// the combined table before sorting, read into one table that is sized only once.
-std::vector<UnifiedRow> read_both_logs();
+// the combined table before sorting, read into one table that is sized only once. A torn
+// last row of either log is set aside and added to `torn`, also when the other log then
+// fails to read, so that the teacher hears of it in any case.
+std::vector<UnifiedRow> read_both_logs(std::vector<TornRow>& torn);
 
 // Calls `on_record` for every record of a log after its first one; it may move the
-// fields out. Throws Error when
-// the file cannot be read or is not UTF-8.
-void for_each_log_record(const std::filesystem::path& log,
-                         const std::function<void(std::vector<std::string>&)>& on_record);
+// fields out. A torn last row is set aside first and returned. Throws Error when the file
+// cannot be read or its sound part is not UTF-8; the log is then left as it is.
+std::optional<TornRow> for_each_log_record(
+    const std::filesystem::path& log, std::size_t fields_per_row,
+    const std::function<void(std::vector<std::string>&)>& on_record);
 
 }  // namespace zensomat

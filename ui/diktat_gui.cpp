@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -134,21 +135,26 @@ void DiktatGUI::_berechnen() {
         const std::string note = diktat_note_von_fehlern(fehler, grenzen);
         const std::string beschreibung = notenbeschreibung(note);
         lbl_note->setText(qs(grade_text(beschreibung, fehler)));
-        diktat_csv_zeile(name, thema, art, fehler, note, beschreibung);
+        const std::optional<TornRow> torn =
+            diktat_csv_zeile(name, thema, art, fehler, note, beschreibung);
         finish_calculation(grundnote(note));
+        if (torn) {
+            tell_about_torn_row(desktop, *torn);
+        }
     });
 }
 
 void DiktatGUI::_zeige_spiegel() {
     std::array<int, 6> counts{};
     int total = 0;
+    std::optional<TornRow> torn;
     try {
         const std::filesystem::path log = get_diktat_export_file();
         if (!path_exists(log)) {
             desktop.information("Leer", "Noch keine Diktat-Ergebnisse vorhanden.");
             return;
         }
-        for_each_log_record(log, [&](std::vector<std::string>& fields) {
+        torn = for_each_log_record(log, DIKTAT_FIELDS, [&](std::vector<std::string>& fields) {
             if (fields.size() < 6) {
                 return;
             }
@@ -163,12 +169,15 @@ void DiktatGUI::_zeige_spiegel() {
     }
     if (total == 0) {
         desktop.information("Leer", "Keine gültigen Noten in der Datei gefunden.");
-        return;
+    } else {
+        auto* window = new NotenspiegelWindow(root, QStringLiteral("📊 Notenspiegel – Diktate"),
+                                              QStringLiteral("📊  Notenspiegel – Diktate"),
+                                              counts, total);
+        window->show();
     }
-    auto* window = new NotenspiegelWindow(root, QStringLiteral("📊 Notenspiegel – Diktate"),
-                                          QStringLiteral("📊  Notenspiegel – Diktate"), counts,
-                                          total);
-    window->show();
+    if (torn) {
+        tell_about_torn_row(desktop, *torn);
+    }
 }
 
 void DiktatGUI::_reset_spiegel() {

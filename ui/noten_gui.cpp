@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -86,9 +87,12 @@ void NotenGUI::_berechnen() {
         const std::string beschreibung = notenbeschreibung(note);
         lbl_note->setText(qs(beschreibung));
         statistik[static_cast<std::size_t>(note.front() - '1')] += 1;
-        schreibe_csv_zeile(name.empty() ? "-" : name, fach.empty() ? "-" : fach, punkte, note,
-                           beschreibung);
+        const std::optional<TornRow> torn = schreibe_csv_zeile(
+            name.empty() ? "-" : name, fach.empty() ? "-" : fach, punkte, note, beschreibung);
         finish_calculation(grundnote(note));
+        if (torn) {
+            tell_about_torn_row(desktop, *torn);
+        }
     });
 }
 

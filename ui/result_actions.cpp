@@ -10,12 +10,17 @@
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
 #include "overview/overview_export.hpp"
+#include "storage/log_repair.hpp"
 #include "storage/settings.hpp"
 #include "ui/changelog_window.hpp"
 #include "ui/feedback_mail.hpp"
 #include "zensomat/build_settings.hpp"
 
 namespace zensomat {
+
+void tell_about_torn_row(DesktopServices& desktop, const TornRow& torn) {
+    desktop.information(std::string(TORN_ROW_TITLE), torn_row_notice(torn));
+}
 
 ResultActions::ResultActions(QWidget* root, DesktopServices& desktop, ResultLog log)
     : root_(root), desktop_(desktop), log_(log) {}
@@ -72,10 +77,14 @@ void ResultActions::_zeige_feedback_dialog() {
 }
 
 void ResultActions::_gesamtuebersicht() {
+    std::vector<TornRow> torn;
     try {
-        combine_csvs_and_export_pdf_grouped_by_student(desktop_);
+        combine_csvs_and_export_pdf_grouped_by_student(desktop_, torn);
     } catch (const std::exception& error) {
         desktop_.error("Fehler", std::string("Gesamtübersicht fehlgeschlagen:\n") + error.what());
+    }
+    for (const TornRow& row : torn) {
+        tell_about_torn_row(desktop_, row);
     }
 }
 

@@ -128,7 +128,8 @@ TEST_F(RealPdf, sampleClassWithALongGroup_readsBackAsDrawn) {
     }
     set_clock([] { return LocalTime{2025, 3, 8, 9, 30, 0}; });
     test::FakeDesktopServices desktop;
-    combine_csvs_and_export_pdf_grouped_by_student(desktop);
+    std::vector<TornRow> torn;
+    combine_csvs_and_export_pdf_grouped_by_student(desktop, torn);
     const auto file = test::pdf_folder() / "gesamt_export.pdf";
     ASSERT_EQ(desktop.opened_files, (std::vector<std::filesystem::path>{file}));
 

@@ -38,7 +38,7 @@ protected:
 
     void run() {
         combine_csvs_and_export_pdf_grouped_by_student(
-            desktop, [this](double width, double height) -> std::unique_ptr<PdfCanvas> {
+            desktop, torn, [this](double width, double height) -> std::unique_ptr<PdfCanvas> {
                 ++canvases_made;
                 if (library_missing) {
                     return nullptr;
@@ -51,6 +51,7 @@ protected:
     static std::filesystem::path pdf() { return test::pdf_folder() / "gesamt_export.pdf"; }
 
     test::FakeDesktopServices desktop;
+    std::vector<TornRow> torn;
     bool library_missing = false;
     int canvases_made = 0;
 };

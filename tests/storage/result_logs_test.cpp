@@ -132,14 +132,20 @@ TEST_F(ResultLogs, bothLogsGivePointsRowsFirstEachInFileOrder) {
     diktat_csv_zeile("D2", "T", "", 2.0, "2", "gut (2)");
     schreibe_csv_zeile("P2", "M", 2.0, "6", "ungenügend (6)");
     std::vector<std::string> names;
-    for (const UnifiedRow& row : read_both_logs()) {
+    std::vector<TornRow> torn;
+    for (const UnifiedRow& row : read_both_logs(torn)) {
         names.push_back(row.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"P1", "P2", "D1", "D2"}));
-    EXPECT_EQ(read_both_logs().back().art, "Diktat");
+    EXPECT_EQ(read_both_logs(torn).back().art, "Diktat");
+    EXPECT_TRUE(torn.empty());
 }
 
-TEST_F(ResultLogs, bothLogsMissingGiveNothing) { EXPECT_TRUE(read_both_logs().empty()); }
+TEST_F(ResultLogs, bothLogsMissingGiveNothing) {
+    std::vector<TornRow> torn;
+    EXPECT_TRUE(read_both_logs(torn).empty());
+    EXPECT_TRUE(torn.empty());
+}
 
 }  // namespace
 }  // namespace zensomat

@@ -1,0 +1,112 @@
+// Whatever bytes a log ends with, a crash or a full disk having cut off its last row
+// anywhere: the row that the program appends next reads back as the log's last row,
+// unchanged, and every row before it reads back as it did before. A torn row that had to
+// make room is kept, byte for byte, in a file of its own beside the log.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/errors.hpp"
+#include "common/time_stamp.hpp"
+#include "fuzz/fuzz_target.hpp"
+#include "fuzz/scratch_csv_folder.hpp"
+#include "storage/csv.hpp"
+#include "storage/log_repair.hpp"
+#include "storage/result_logs.hpp"
+#include "storage/settings.hpp"
+
+namespace zensomat::fuzz {
+
+namespace {
+
+// Texts that need quotes, a doubled quote, a line break and characters beyond ASCII, so
+// that the appended row itself cannot be read back by luck.
+constexpr std::string_view NAME = "Öztürk; \"Ayşe\"\r\nzweite Zeile";
+constexpr std::string_view TOPIC = "Frühling";
+constexpr LocalTime NOW{2025, 3, 7, 14, 5, 3};
+
+struct Log {
+    std::filesystem::path (*file)();
+    std::vector<UnifiedRow> (*read)();
+    std::optional<TornRow> (*append)();
+    UnifiedRow appended;
+    std::vector<std::string_view> appended_fields;
+};
+
+std::optional<TornRow> append_noten() {
+    return schreibe_csv_zeile(NAME, TOPIC, 47.0, "2+", "gut (2+)");
+}
+
+std::optional<TornRow> append_diktat() {
+    return diktat_csv_zeile(NAME, TOPIC, "Hördiktat", 2.5, "2-", "gut (2-)");
+}
+
+const Log NOTEN{get_noten_export_file,
+                _read_noten_csv_rows,
+                append_noten,
+                {"07.03.2025 14:05", std::string(NAME), std::string(TOPIC), "Lernzielkontrolle",
+                 "47.0", "2+", "gut (2+)"},
+                {"07.03.2025 14:05", NAME, TOPIC, "47.0", "2+", "gut (2+)"}};
+const Log DIKTAT{get_diktat_export_file,
+                 _read_diktat_csv_rows,
+                 append_diktat,
+                 {"07.03.2025 14:05", std::string(NAME), std::string(TOPIC), "Hördiktat", "2.5",
+                  "2-", "gut (2-)"},
+                 {"07.03.2025 14:05", NAME, TOPIC, "Hördiktat", "2.5", "2-", "gut (2-)"}};
+
+// The rows as the readers see them; nothing when the log is not UTF-8.
+std::optional<std::vector<UnifiedRow>> rows_of(const Log& log) {
+    try {
+        return log.read();
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+void check_append(const Log& log, std::string_view input) {
+    write_bytes(log.file(), input);
+    const std::optional<std::vector<UnifiedRow>> before = rows_of(log);
+
+    std::optional<TornRow> torn;
+    try {
+        torn = log.append();
+    } catch (const Error&) {
+        fail("appending to any log succeeds while the disk takes it");
+    }
+    const std::size_t stayed = require_torn_row_kept(log.file(), input, torn);
+
+    std::string row;
+    append_csv_row(row, log.appended_fields);
+    const std::string after_bytes = read_bytes(log.file());
+    require(after_bytes.ends_with(row), "the log ends with the appended row's bytes");
+    require(after_bytes.size() - row.size() >= stayed, "nothing of the kept bytes is overwritten");
+
+    const std::optional<std::vector<UnifiedRow>> after = rows_of(log);
+    require(after.has_value() == before.has_value(),
+            "appending a row does not change whether the log can be read");
+    if (!after) {
+        return;
+    }
+    require(!after->empty() && after->back() == log.appended,
+            "the appended row reads back as the log's last row, unchanged");
+    require(std::vector<UnifiedRow>(after->begin(), after->end() - 1) == *before,
+            "every row before it reads back as before");
+}
+
+}  // namespace
+
+}  // namespace zensomat::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zensomat;
+    using namespace zensomat::fuzz;
+    scratch_csv_folder();
+    set_clock([] { return NOW; });
+    const std::string_view input = as_text(data, size);
+    check_append(NOTEN, input);
+    check_append(DIKTAT, input);
+    return 0;
+}
