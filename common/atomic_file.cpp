@@ -60,29 +60,14 @@ AtomicFile::~AtomicFile() {
 
 void AtomicFile::write(std::string_view bytes) { write_all(file_, bytes, target_); }
 
-const std::filesystem::path& AtomicFile::path_for_writer() {
-    if (file_) {
-        std::FILE* file = file_;
-        file_ = nullptr;
-        close_checked(file, target_);
-    }
-    return temporary_;
-}
-
 void AtomicFile::commit() {
     if (!file_) {
-        // Handed to another writer: open again, only to sync what it wrote.
-        file_ = open_file(temporary_, "r+b");
-        if (!file_) {
-            throw file_error(target_, "kann nicht geschrieben werden", last_system_error());
-        }
-    }
-    if (!flush_to_disk(file_)) {
-        throw file_error(target_, "kann nicht geschrieben werden", last_system_error());
+        throw file_error(target_, "kann nicht geschrieben werden",
+                         std::make_error_code(std::errc::bad_file_descriptor));
     }
     std::FILE* file = file_;
     file_ = nullptr;
-    close_checked(file, target_);
+    sync_and_close(file, target_);
 
     std::error_code error;
     replace_file(temporary_, target_, error);

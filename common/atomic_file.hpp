@@ -19,10 +19,6 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     void write(std::string_view bytes);
-    // For a writer that opens the file by name itself (libharu writes its documents
-    // fastest that way): the temporary file, closed and ready to be overwritten.
-    // commit() then syncs and renames whatever that writer left there.
-    const std::filesystem::path& path_for_writer();
     void commit();
 
 private:

@@ -71,6 +71,30 @@ void close_checked(std::FILE* file, const std::filesystem::path& path) {
     }
 }
 
+void sync_and_close(std::FILE* file, const std::filesystem::path& path) {
+    errno = 0;
+    if (!flush_to_disk(file)) {
+        const std::error_code reason = last_system_error();
+        std::fclose(file);
+        throw file_error(path, "kann nicht geschrieben werden", reason);
+    }
+    close_checked(file, path);
+}
+
+void append_to_file(const std::filesystem::path& path, std::string_view bytes) {
+    std::FILE* file = open_file(path, "ab");
+    if (!file) {
+        throw file_error(path, "kann nicht geöffnet werden", last_system_error());
+    }
+    try {
+        write_all(file, bytes, path);
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
+    sync_and_close(file, path);
+}
+
 void create_folders(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);

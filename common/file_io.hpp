@@ -17,6 +17,13 @@ void write_all(std::FILE* file, std::string_view bytes, const std::filesystem::p
 // Closes and throws Error when the close reports a failed write.
 void close_checked(std::FILE* file, const std::filesystem::path& path);
 
+// Puts everything written on the disk and closes, throwing Error when any step fails
+// (a full disk often shows only here). The file is closed in every case.
+void sync_and_close(std::FILE* file, const std::filesystem::path& path);
+
+// Appends `bytes` to the file, creating it when missing, with every step checked.
+void append_to_file(const std::filesystem::path& path, std::string_view bytes);
+
 // Creates the folder with its missing parents; an existing folder is fine. Throws Error.
 void create_folders(const std::filesystem::path& folder);
 

@@ -85,7 +85,7 @@ void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
         std::future<void> released = std::async(
             std::launch::async, [table = std::move(rows)]() mutable { table = {}; });
         pdf_file = std::make_unique<AtomicFile>(pdf);
-        canvas->save(pdf_file->path_for_writer());
+        canvas->save(*pdf_file);
         // A document of thousands of pages takes a while to free; the commit waits for
         // the disk meanwhile.
         canvas_freed = std::async(std::launch::async,

@@ -67,7 +67,7 @@ void append_log_row(const std::filesystem::path& log, std::span<const std::strin
         std::fclose(file);
         throw;
     }
-    close_checked(file, log);
+    sync_and_close(file, log);
 }
 
 std::string or_default(std::string& text, std::string_view fallback) {

@@ -100,3 +100,17 @@ TEST(AtomicFile, piecesBecomeTheFileOnlyWithTheCommit) {
 
 }  // namespace
 }  // namespace zensomat
+
+namespace zensomat {
+namespace {
+
+TEST(FileIo, fullDiskFoundAtTheFlushIsAFailure) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full on this system";
+    }
+    // The bytes fit into the C library's buffer, so only the flush meets the full disk.
+    EXPECT_THROW(append_to_file("/dev/full", "eine Zeile\n"), Error);
+}
+
+}  // namespace
+}  // namespace zensomat

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.hpp"
 #include "common/errors.hpp"
 #include "common/time_stamp.hpp"
 #include "overview/hpdf_canvas.hpp"
@@ -42,7 +43,9 @@ TEST(HpdfCanvas, emptyTextsAndSeveralPages_saveAPdf) {
     canvas->new_page();
     canvas->set_font(HELVETICA_BOLD, 12);
     canvas->text_left(100, 700, "👤 ");
-    canvas->save(test::home() / "doc.pdf");
+    AtomicFile file(test::home() / "doc.pdf");
+    canvas->save(file);
+    file.commit();
     const std::string bytes = test::read_file(test::home() / "doc.pdf");
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_NE(bytes.find("/Count 2"), std::string::npos);

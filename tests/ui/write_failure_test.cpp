@@ -74,5 +74,32 @@ TEST_F(WriteFailureTest, failedOverviewKeepsTheEarlierFilesAndShowsFehler) {
     EXPECT_TRUE(desktop.opened_files.empty());
 }
 
+TEST_F(WriteFailureTest, failedPdfSaveKeepsTheEarlierPdfAndOpensNothing) {
+    const std::string header = "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n";
+    write_file(noten_log(), header + "07.03.2025 14:05;Anna;Mathe;40.0;2-;gut (2-)\r\n");
+    ResultActions actions(content.get(), desktop, ResultLog::Noten);
+    actions._gesamtuebersicht();  // a real report, drawn and saved by libharu
+    ASSERT_TRUE(desktop.boxes.empty());
+    ASSERT_EQ(desktop.opened_files.size(), 1u);
+    const std::filesystem::path pdf = desktop.opened_files[0];
+    const std::string earlier = read_file(pdf);
+    ASSERT_EQ(earlier.substr(0, 5), "%PDF-");
+
+    write_file(noten_log(), header + "07.03.2025 14:05;Anna;Mathe;40.0;2-;gut (2-)\r\n" +
+                                "07.03.2025 14:06;Ben;Deutsch;30.0;3;befriedigend (3)\r\n");
+    zensomat::testing::fail_nth_write(2);  // the CSV is the first write, the PDF the second
+    actions._gesamtuebersicht();
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0],
+              (FakeDesktopServices::Box{
+                  "error", "Fehler",
+                  "Gesamtübersicht fehlgeschlagen:\nDie Datei „" + path_to_utf8(pdf) +
+                      "“ kann nicht geschrieben werden: " +
+                      std::make_error_code(std::errc::io_error).message()}));
+    EXPECT_EQ(read_file(pdf), earlier);
+    EXPECT_EQ(desktop.opened_files.size(), 1u);  // only the first report
+    EXPECT_EQ(entries_in(pdf.parent_path()), 1u);
+}
+
 }  // namespace
 }  // namespace zensomat::test
