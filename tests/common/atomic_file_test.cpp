@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
+#include "common/platform.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat {
@@ -103,6 +107,45 @@ TEST(AtomicFile, piecesBecomeTheFileOnlyWithTheCommit) {
 
 namespace zensomat {
 namespace {
+
+std::set<std::string> names_in(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(path_to_utf8(entry.path().filename()));
+    }
+    return names;
+}
+
+// What a writer killed in the middle of its work leaves behind.
+TEST(AtomicFile, leftoversOfTheTargetGoWithItsNextWrite_butNotThoseOfRunningWriters) {
+    const auto folder = test::home();
+    AtomicFile running(folder / "a.txt");
+    running.write("from the running writer");
+    const std::set<std::string> running_temporary = names_in(folder);
+    ASSERT_EQ(running_temporary.size(), 1u);
+
+    const std::set<std::string> others = {
+        ".b.txt.tmp-0123456789ab",  // another target's
+        ".a.txt.tmp-0123456789",    // no name a writer gives
+        ".a.txt.tmp-0123456789abc",
+        "a.txt.tmp-0123456789ab",
+    };
+    for (const std::string& name : others) {
+        test::write_file(folder / name, "x");
+    }
+    test::write_file(folder / ".a.txt.tmp-0123456789ab", "left by a killed writer");
+    test::write_file(folder / ".a.txt.tmp-fedcba987654", "and by another one");
+    write_file_atomically(folder / "a.txt", "first");
+    EXPECT_EQ(test::read_file(folder / "a.txt"), "first");
+
+    std::set<std::string> expected = others;
+    expected.insert(running_temporary.begin(), running_temporary.end());
+    expected.insert("a.txt");
+    EXPECT_EQ(names_in(folder), expected);
+
+    running.commit();  // its file was left alone
+    EXPECT_EQ(test::read_file(folder / "a.txt"), "from the running writer");
+}
 
 TEST(FileIo, fullDiskFoundAtTheFlushIsAFailure) {
     if (!std::filesystem::exists("/dev/full")) {
