@@ -122,7 +122,7 @@ void delete_file(const std::filesystem::path& path) {
         error = std::make_error_code(std::errc::no_such_file_or_directory);
     }
     if (error) {
-        throw Error("„" + path_to_utf8(path) + "“: " + error.message());
+        throw Error(quoted_path(path) + ": " + error.message());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/atomic_file.hpp"
+#include "common/errors.hpp"
 #include "common/platform.hpp"
 #include "overview/combined_table.hpp"
 #include "overview/hpdf_canvas.hpp"
@@ -36,7 +37,7 @@ void open_in_viewer(DesktopServices& desktop, const std::filesystem::path& pdf) 
     try {
         desktop.open_file(absolute);
     } catch (const std::exception& failure) {
-        desktop.information("Fertig", "PDF erstellt: " + path_to_utf8(absolute) +
+        desktop.information("Fertig", "PDF erstellt: " + shown_path(absolute) +
                                           "\n\nKonnte nicht automatisch geöffnet werden:\n" +
                                           failure.what());
     }

@@ -101,8 +101,8 @@ std::optional<std::string> read_log_text(const std::filesystem::path& log) {
     }
     std::string text = read_whole_file(log);
     if (!is_valid_utf8(text)) {
-        throw Error("Die Datei „" + path_to_utf8(log) +
-                    "“ ist nicht in UTF-8 gespeichert und kann nicht gelesen werden.");
+        throw Error("Die Datei " + quoted_path(log) +
+                    " ist nicht in UTF-8 gespeichert und kann nicht gelesen werden.");
     }
     return text;
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include "common/atomic_file.hpp"
+#include "common/decimal_input.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
@@ -153,6 +156,45 @@ TEST(FileIo, fullDiskFoundAtTheFlushIsAFailure) {
     }
     // The bytes fit into the C library's buffer, so only the flush meets the full disk.
     EXPECT_THROW(append_to_file("/dev/full", "eine Zeile\n"), Error);
+}
+
+TEST(Messages, overlongPathsAndInputsAreShortenedInTheMiddle) {
+    const std::string home = path_to_utf8(test::home());
+    const std::string x(100'000, 'x');
+    const auto file = test::home() / x / "gesamt_export.pdf";
+    struct Case {
+        std::string begins;
+        std::string ends;
+        std::function<void()> fail;
+    };
+    const Case cases[] = {
+        {"Die Datei „" + home, "/gesamt_export.pdf“ kann nicht geschrieben werden: " +
+                                    std::make_error_code(std::errc::io_error).message(),
+         [&] {
+             throw file_error(file, "kann nicht geschrieben werden",
+                              std::make_error_code(std::errc::io_error));
+         }},
+        {"Der Ordner „" + home, "xxx“ kann nicht angelegt werden: " +
+                                     std::make_error_code(std::errc::filename_too_long).message(),
+         [&] { create_folders(test::home() / x); }},
+        {"„" + home, "xxx/gesamt_export.pdf“: " +
+                          std::make_error_code(std::errc::filename_too_long).message(),
+         [&] { delete_file(file); }},
+        {"„" + std::string(100, 'x') + "…" + std::string(99, 'x') + "“ ist keine gültige Zahl.",
+         "", [&] { parse_decimal_input(x); }},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.fail();
+            ADD_FAILURE() << "no failure for " << c.begins;
+        } catch (const Error& error) {
+            const std::string text = error.what();
+            EXPECT_TRUE(text.starts_with(c.begins)) << text;
+            EXPECT_TRUE(text.ends_with(c.ends)) << text;
+            EXPECT_NE(text.find("…"), std::string::npos) << text;
+            EXPECT_LT(text.size(), 400u) << text;
+        }
+    }
 }
 
 }  // namespace
