@@ -52,6 +52,19 @@ TEST(HpdfCanvas, emptyTextsAndSeveralPages_saveAPdf) {
     EXPECT_NE(bytes.rfind("%%EOF"), std::string::npos);
 }
 
+TEST(HpdfOverview, hundredThousandCharacterName_doesNotStopTheReportOfTheOthers) {
+    test::use_result_folders();
+    test::write_points_log({{"07.03.2025 14:05", std::string(100'000, 'N'), "Mathe", "40.0", "2-",
+                             "gut (2-)"},
+                            {"07.03.2025 14:06", "Anna", "Mathe", "45.0", "2", "gut (2)"}});
+    test::FakeDesktopServices desktop;
+    combine_csvs_and_export_pdf_grouped_by_student(desktop);
+    EXPECT_TRUE(desktop.boxes.empty());
+    const auto file = test::pdf_folder() / "gesamt_export.pdf";
+    EXPECT_EQ(desktop.opened_files, (std::vector<std::filesystem::path>{file}));
+    EXPECT_EQ(test::read_file(file).substr(0, 5), "%PDF-");
+}
+
 // One word of `pdftotext -bbox`; y counts from the top of the page.
 struct Word {
     int page;
