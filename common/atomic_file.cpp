@@ -1,8 +1,10 @@
 #include "common/atomic_file.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
@@ -12,16 +14,39 @@ namespace zensomat {
 
 namespace {
 
+constexpr std::size_t SUFFIX_DIGITS = 12;
+constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
+
 std::string random_suffix() {
     static std::mt19937_64 generator{std::random_device{}()};
-    static const char digits[] = "0123456789abcdef";
     std::string suffix;
     std::uint64_t value = generator();
-    for (int i = 0; i < 12; ++i) {
-        suffix += digits[value & 0xF];
+    for (std::size_t i = 0; i < SUFFIX_DIGITS; ++i) {
+        suffix += HEX_DIGITS[value & 0xF];
         value >>= 4;
     }
     return suffix;
+}
+
+bool is_temporary_of(std::string_view name, std::string_view stem) {
+    if (name.size() != stem.size() + SUFFIX_DIGITS || !name.starts_with(stem)) {
+        return false;
+    }
+    name.remove_prefix(stem.size());
+    return name.find_first_not_of(HEX_DIGITS) == std::string_view::npos;
+}
+
+// Clearing up is a courtesy: whatever fails here is left for the next write.
+void remove_leftovers(const std::filesystem::path& folder, std::string_view stem,
+                      const std::filesystem::path& own) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
+        if (path != own && is_temporary_of(path_to_utf8(path.filename()), stem)) {
+            remove_unclaimed(path);
+        }
+    }
 }
 
 }  // namespace
@@ -35,14 +60,21 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path candidate = folder / path_from_utf8(stem + random_suffix());
         // "x": never reuse a file that happens to exist already.
-        if (std::FILE* file = open_file(candidate, "wbx")) {
-            temporary_ = candidate;
-            file_ = file;
-            return;
+        std::FILE* file = open_file(candidate, "wbx");
+        if (!file) {
+            if (errno != EEXIST) {
+                throw file_error(target_, "kann nicht geschrieben werden", last_system_error());
+            }
+            continue;
         }
-        if (errno != EEXIST) {
-            throw file_error(target_, "kann nicht geschrieben werden", last_system_error());
+        if (!claim_.take(file, candidate)) {
+            std::fclose(file);  // another writer is clearing it away as a leftover
+            continue;
         }
+        temporary_ = candidate;
+        file_ = file;
+        remove_leftovers(folder, stem, temporary_);
+        return;
     }
     throw file_error(target_, "kann nicht geschrieben werden",
                      std::make_error_code(std::errc::file_exists));
@@ -60,29 +92,14 @@ AtomicFile::~AtomicFile() {
 
 void AtomicFile::write(std::string_view bytes) { write_all(file_, bytes, target_); }
 
-const std::filesystem::path& AtomicFile::path_for_writer() {
-    if (file_) {
-        std::FILE* file = file_;
-        file_ = nullptr;
-        close_checked(file, target_);
-    }
-    return temporary_;
-}
-
 void AtomicFile::commit() {
     if (!file_) {
-        // Handed to another writer: open again, only to sync what it wrote.
-        file_ = open_file(temporary_, "r+b");
-        if (!file_) {
-            throw file_error(target_, "kann nicht geschrieben werden", last_system_error());
-        }
-    }
-    if (!flush_to_disk(file_)) {
-        throw file_error(target_, "kann nicht geschrieben werden", last_system_error());
+        throw file_error(target_, "kann nicht geschrieben werden",
+                         std::make_error_code(std::errc::bad_file_descriptor));
     }
     std::FILE* file = file_;
     file_ = nullptr;
-    close_checked(file, target_);
+    sync_and_close(file, target_);
 
     std::error_code error;
     replace_file(temporary_, target_, error);
@@ -90,6 +107,7 @@ void AtomicFile::commit() {
         throw file_error(target_, "kann nicht ersetzt werden", error);
     }
     temporary_.clear();
+    claim_.release();
 }
 
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "common/platform.hpp"
+
 namespace zensomat {
 
 // Replaces a file in one step, like QSaveFile: everything is written to a unique
@@ -11,6 +13,10 @@ namespace zensomat {
 // place, after every write was checked and the data synced to disk. Without a commit
 // (a failure, an exception) the temporary file is removed and the target keeps its old
 // content. Failures throw Error.
+//
+// The temporary file is named ".<target name>.tmp-<12 hex digits>". A writer that is
+// killed leaves its temporary file behind; the next AtomicFile of the same target
+// removes such leftovers, but never one that a running writer still claims.
 class AtomicFile {
 public:
     explicit AtomicFile(std::filesystem::path target);
@@ -19,16 +25,13 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     void write(std::string_view bytes);
-    // For a writer that opens the file by name itself (libharu writes its documents
-    // fastest that way): the temporary file, closed and ready to be overwritten.
-    // commit() then syncs and renames whatever that writer left there.
-    const std::filesystem::path& path_for_writer();
     void commit();
 
 private:
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
+    FileClaim claim_;
 };
 
 // The whole file in one go.

@@ -37,7 +37,7 @@ void read_digit_part(std::string_view text, std::size_t& pos, std::string& out) 
     if (strip_spaces(original).empty()) {
         throw Error("Es wurde keine Zahl eingegeben.");
     }
-    throw Error("„" + std::string(original) + "“ ist keine gültige Zahl.");
+    throw Error(quoted_text(original) + " ist keine gültige Zahl.");
 }
 
 double parse_literal(std::string_view text, std::string_view original) {

@@ -3,23 +3,26 @@
 #include <cerrno>
 
 #include "common/platform.hpp"
+#include "common/unicode.hpp"
 
 namespace zensomat {
 
-namespace {
-std::string quoted(const std::filesystem::path& path) {
-    return "„" + path_to_utf8(path) + "“";
-}
-}  // namespace
+std::string shown_text(std::string_view text) { return shorten_middle(text, MESSAGE_TEXT_LIMIT); }
+
+std::string shown_path(const std::filesystem::path& path) { return shown_text(path_to_utf8(path)); }
+
+std::string quoted_text(std::string_view text) { return "„" + shown_text(text) + "“"; }
+
+std::string quoted_path(const std::filesystem::path& path) { return quoted_text(path_to_utf8(path)); }
 
 Error file_error(const std::filesystem::path& path, const std::string& problem,
                  const std::error_code& reason) {
-    return Error("Die Datei " + quoted(path) + " " + problem + ": " + reason.message());
+    return Error("Die Datei " + quoted_path(path) + " " + problem + ": " + reason.message());
 }
 
 Error folder_error(const std::filesystem::path& path, const std::string& problem,
                    const std::error_code& reason) {
-    return Error("Der Ordner " + quoted(path) + " " + problem + ": " + reason.message());
+    return Error("Der Ordner " + quoted_path(path) + " " + problem + ": " + reason.message());
 }
 
 std::error_code last_system_error() {

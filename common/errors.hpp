@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace zensomat {
@@ -12,6 +13,16 @@ class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// How a message shows a text from outside (a path, a typed input): whole up to this many
+// code points, which is more than any path a teacher really uses, and beyond that cut in
+// the middle with "…", so that a box stays a few lines long instead of filling the screen.
+inline constexpr std::size_t MESSAGE_TEXT_LIMIT = 200;
+std::string shown_text(std::string_view text);
+std::string shown_path(const std::filesystem::path& path);
+// The same between German quotes: „text“.
+std::string quoted_text(std::string_view text);
+std::string quoted_path(const std::filesystem::path& path);
 
 // "Die Datei „/pfad“ <problem>: <reason>", for example
 // "Die Datei „/x/noten_export.csv“ kann nicht geöffnet werden: Is a directory".

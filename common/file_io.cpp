@@ -1,7 +1,8 @@
 #include "common/file_io.hpp"
 
-#include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <vector>
 
 #include "common/errors.hpp"
 #include "common/platform.hpp"
@@ -9,22 +10,53 @@
 namespace zensomat {
 
 namespace {
-std::atomic<int> writes_until_failure{0};
 
-bool injected_failure_due() {
-    int remaining = writes_until_failure.load();
-    while (remaining > 0) {
-        if (writes_until_failure.compare_exchange_weak(remaining, remaining - 1)) {
-            return remaining == 1;
+// Files whose writes a test makes fail: each target with the number of writes to it that
+// still go through. Keyed by the target, so that writes to other files, on other threads
+// or in other chunk sizes never shift which write fails.
+struct WriteFailures {
+    std::mutex mutex;
+    std::vector<std::pair<std::filesystem::path, int>> targets;
+};
+
+WriteFailures& write_failures() {
+    static WriteFailures failures;
+    return failures;
+}
+
+bool injected_failure_due(const std::filesystem::path& target) {
+    WriteFailures& failures = write_failures();
+    const std::lock_guard lock(failures.mutex);
+    if (failures.targets.empty()) {
+        return false;
+    }
+    const std::filesystem::path normal = target.lexically_normal();
+    for (auto it = failures.targets.begin(); it != failures.targets.end(); ++it) {
+        if (it->first == normal && it->second-- == 0) {
+            failures.targets.erase(it);
+            return true;
         }
     }
     return false;
 }
+
 }  // namespace
 
-namespace testing {
-void fail_nth_write(int n) { writes_until_failure = n; }
-}  // namespace testing
+namespace test_hooks {
+
+void fail_write_to(const std::filesystem::path& target, int nth) {
+    WriteFailures& failures = write_failures();
+    const std::lock_guard lock(failures.mutex);
+    failures.targets.emplace_back(target.lexically_normal(), nth - 1);
+}
+
+void clear_write_failures() {
+    WriteFailures& failures = write_failures();
+    const std::lock_guard lock(failures.mutex);
+    failures.targets.clear();
+}
+
+}  // namespace test_hooks
 
 std::string read_whole_file(const std::filesystem::path& path) {
     std::FILE* file = open_file(path, "rb");
@@ -54,7 +86,7 @@ std::string read_whole_file(const std::filesystem::path& path) {
 }
 
 void write_all(std::FILE* file, std::string_view bytes, const std::filesystem::path& path) {
-    if (injected_failure_due()) {
+    if (injected_failure_due(path)) {
         // As on a full disk: part of the bytes get out before the write fails.
         std::fwrite(bytes.data(), 1, bytes.size() / 2, file);
         throw file_error(path, "kann nicht geschrieben werden",
@@ -71,6 +103,30 @@ void close_checked(std::FILE* file, const std::filesystem::path& path) {
     if (std::fclose(file) != 0) {
         throw file_error(path, "kann nicht geschrieben werden", last_system_error());
     }
+}
+
+void sync_and_close(std::FILE* file, const std::filesystem::path& path) {
+    errno = 0;
+    if (!flush_to_disk(file)) {
+        const std::error_code reason = last_system_error();
+        std::fclose(file);
+        throw file_error(path, "kann nicht geschrieben werden", reason);
+    }
+    close_checked(file, path);
+}
+
+void append_to_file(const std::filesystem::path& path, std::string_view bytes) {
+    std::FILE* file = open_file(path, "ab");
+    if (!file) {
+        throw file_error(path, "kann nicht geöffnet werden", last_system_error());
+    }
+    try {
+        write_all(file, bytes, path);
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
+    sync_and_close(file, path);
 }
 
 void create_folders(const std::filesystem::path& folder) {
@@ -100,7 +156,7 @@ void delete_file(const std::filesystem::path& path) {
         error = std::make_error_code(std::errc::no_such_file_or_directory);
     }
     if (error) {
-        throw Error("„" + path_to_utf8(path) + "“: " + error.message());
+        throw Error(quoted_path(path) + ": " + error.message());
     }
 }
 

@@ -17,6 +17,13 @@ void write_all(std::FILE* file, std::string_view bytes, const std::filesystem::p
 // Closes and throws Error when the close reports a failed write.
 void close_checked(std::FILE* file, const std::filesystem::path& path);
 
+// Puts everything written on the disk and closes, throwing Error when any step fails
+// (a full disk often shows only here). The file is closed in every case.
+void sync_and_close(std::FILE* file, const std::filesystem::path& path);
+
+// Appends `bytes` to the file, creating it when missing, with every step checked.
+void append_to_file(const std::filesystem::path& path, std::string_view bytes);
+
 // Creates the folder with its missing parents; an existing folder is fine. Throws Error.
 void create_folders(const std::filesystem::path& folder);
 
@@ -27,10 +34,12 @@ bool path_exists(const std::filesystem::path& path);
 // missing, is a folder or cannot be removed.
 void delete_file(const std::filesystem::path& path);
 
-namespace testing {
-// Makes the n-th call of write_all from now on fail (1 = the next one) after writing the
-// first half of its bytes, as a full disk does; 0 switches it off.
-void fail_nth_write(int n);
-}  // namespace testing
+namespace test_hooks {
+// Makes the n-th write to the file `target` from now on fail (1 = the next one) after
+// half of its bytes got out, as a full disk does. Writes of an atomic replacement count
+// for its target, not for its temporary file. Every other file is written as usual.
+void fail_write_to(const std::filesystem::path& target, int nth = 1);
+void clear_write_failures();
+}  // namespace test_hooks
 
 }  // namespace zensomat

@@ -14,6 +14,8 @@
 #else
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #ifdef __APPLE__
@@ -162,6 +164,71 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
     error.clear();
 #else
     std::filesystem::rename(from, to, error);
+#endif
+}
+
+#ifndef _WIN32
+namespace {
+
+bool is_file_at(int descriptor, const std::filesystem::path& path) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(descriptor, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+}  // namespace
+#endif
+
+bool FileClaim::take([[maybe_unused]] std::FILE* file,
+                     [[maybe_unused]] const std::filesystem::path& path) {
+    release();
+#ifndef _WIN32
+    // A descriptor of its own keeps the lock after the written file is closed.
+    const int descriptor = fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0) {
+        return true;  // unprotected, but the write itself can go on
+    }
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken_by_cleaner = errno == EWOULDBLOCK;
+        if (taken_by_cleaner) {
+            close(descriptor);
+            return false;
+        }
+        // A file system without locks: nothing can be protected, nor will it be cleared.
+    } else if (!is_file_at(descriptor, path)) {
+        close(descriptor);  // a cleaner locked and removed it before the lock was taken
+        return false;
+    }
+    handle_ = descriptor;
+#endif
+    return true;
+}
+
+void FileClaim::release() {
+#ifndef _WIN32
+    if (handle_ >= 0) {
+        close(handle_);
+    }
+#endif
+    handle_ = -1;
+}
+
+bool remove_unclaimed(const std::filesystem::path& path) {
+#ifdef _WIN32
+    // Fails while any writer has the file open.
+    return DeleteFileW(path.c_str()) != 0;
+#else
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    struct stat status {};
+    const bool removed = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                         flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+                         is_file_at(descriptor, path) && unlink(path.c_str()) == 0;
+    close(descriptor);
+    return removed;
 #endif
 }
 

@@ -37,6 +37,30 @@ bool flush_to_disk(std::FILE* file);
 void truncate_file(const std::filesystem::path& path, std::uintmax_t size,
                    std::error_code& error);
 
+// A running writer's hold on its temporary file: while it lasts, remove_unclaimed() in
+// this or any other process leaves the file alone, so that only the leftovers of writers
+// that were killed get cleared away. On POSIX an advisory lock (flock) on a descriptor of
+// its own, which outlives the closing of the written file until the rename is done; on
+// Windows an open file cannot be deleted anyway, so there is nothing to hold.
+class FileClaim {
+public:
+    FileClaim() = default;
+    ~FileClaim() { release(); }
+    FileClaim(const FileClaim&) = delete;
+    FileClaim& operator=(const FileClaim&) = delete;
+
+    // Claims `file`, freshly created at `path`. False when a cleaner got to it first: the
+    // caller then leaves the file to that cleaner and creates another one.
+    bool take(std::FILE* file, const std::filesystem::path& path);
+    void release();
+
+private:
+    int handle_ = -1;
+};
+
+// Removes the regular file at `path` unless a writer claims it; false when it stays.
+bool remove_unclaimed(const std::filesystem::path& path);
+
 // Renames `from` over `to`, replacing `to` in one step where the system allows it.
 void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
                   std::error_code& error);

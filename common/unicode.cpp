@@ -211,4 +211,57 @@ std::string_view first_code_points(std::string_view text, std::size_t count) {
     return text.substr(0, std::min(pos, text.size()));
 }
 
+namespace {
+
+constexpr std::string_view ELLIPSIS = "…";
+
+bool begins_code_point(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+// By the bytes that begin a code point, so that broken UTF-8 (a path on Linux may hold
+// any bytes) is cut the same way as it is counted.
+std::string_view head_of(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        if (begins_code_point(text[end]) && count-- == 0) {
+            break;
+        }
+        ++end;
+    }
+    return text.substr(0, end);
+}
+
+}  // namespace
+
+std::string_view last_code_points(std::string_view text, std::size_t count) {
+    std::size_t start = text.size();
+    while (start > 0 && count > 0) {
+        --start;
+        if (begins_code_point(text[start])) {
+            --count;
+        }
+    }
+    return text.substr(start);
+}
+
+std::string_view shorten_end(std::string_view text, std::size_t most, std::string& buffer) {
+    // Bytes are never fewer than code points: most texts need no counting.
+    if (text.size() <= most || count_code_points(text) <= most) {
+        return text;
+    }
+    buffer.assign(head_of(text, most - 1));
+    buffer += ELLIPSIS;
+    return buffer;
+}
+
+std::string shorten_middle(std::string_view text, std::size_t most) {
+    if (text.size() <= most || count_code_points(text) <= most) {
+        return std::string(text);
+    }
+    const std::size_t kept = most - 1;
+    std::string result(head_of(text, kept - kept / 2));
+    result += ELLIPSIS;
+    result += last_code_points(text, kept / 2);
+    return result;
+}
+
 }  // namespace zensomat

@@ -27,5 +27,14 @@ std::string to_lower(std::string_view text);
 std::size_t count_code_points(std::string_view text);
 // The first `count` code points of valid UTF-8.
 std::string_view first_code_points(std::string_view text, std::size_t count);
+// The last `count` code points.
+std::string_view last_code_points(std::string_view text, std::size_t count);
+
+// `text` itself when it has at most `most` code points (at least 1); otherwise its first
+// most − 1 code points and "…", `most` in all, kept in `buffer`.
+std::string_view shorten_end(std::string_view text, std::size_t most, std::string& buffer);
+// The same length, but the "…" stands in the middle: of a path that keeps both the folder
+// it begins with and the file name.
+std::string shorten_middle(std::string_view text, std::size_t most);
 
 }  // namespace zensomat

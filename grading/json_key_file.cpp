@@ -174,8 +174,8 @@ void write_key_file(const std::filesystem::path& file, const std::vector<KeyFile
     // A file the loader would refuse must never be written: the next start would
     // silently fall back to the defaults.
     if (text.size() > MAX_KEY_FILE_SIZE) {
-        throw Error("Die Datei „" + path_to_utf8(file) +
-                    "“ würde zu groß und wird deshalb nicht gespeichert.");
+        throw Error("Die Datei " + quoted_path(file) +
+                    " würde zu groß und wird deshalb nicht gespeichert.");
     }
     create_config_dir();
     write_file_atomically(file, text);

@@ -2,15 +2,16 @@
 
 #include <hpdf.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "common/atomic_file.hpp"
 #include "common/errors.hpp"
-#include "common/file_io.hpp"
-#include "common/platform.hpp"
 #include "overview/win_ansi.hpp"
 
 namespace zensomat {
@@ -60,6 +61,7 @@ std::string reason_of(HPDF_STATUS code) {
 
 class HpdfCanvas final : public PdfCanvas {
     static constexpr HPDF_UINT POOL_BLOCK_SIZE = 1024 * 1024;
+    static constexpr std::uint32_t SAVE_PIECE_SIZE = 1024 * 1024;
 
 public:
     // With a memory pool libharu takes its many small pieces from large blocks, which
@@ -116,48 +118,28 @@ public:
         add_page();
     }
 
-    void save(const std::filesystem::path& file) override {
+    void save(AtomicFile& file) override {
         end_text();
-#ifdef _WIN32
-        // libharu opens files with the narrow fopen, which cannot reach every path on
-        // Windows; the document goes through its memory stream there.
-        save_through_memory(file);
-#else
-        // Straight to the file: libharu's memory stream costs about half as much again
-        // as writing the whole document.
-        check(HPDF_SaveToFile(doc(), path_to_utf8(file).c_str()));
-#endif
+        check(HPDF_SaveToStream(doc()));
+        // libharu's own file writer leaves the final flush and close unchecked, so a full
+        // disk would go unnoticed; the document is kept in memory and handed over in large
+        // pieces instead. Reading exactly what is left never runs into the stream's end,
+        // which libharu would report as an error.
+        std::uint32_t left = HPDF_GetStreamSize(doc());
+        std::string piece(std::min<std::uint32_t>(left, SAVE_PIECE_SIZE), '\0');
+        while (left > 0) {
+            HPDF_UINT32 size = std::min<std::uint32_t>(left, SAVE_PIECE_SIZE);
+            check(HPDF_ReadFromStream(doc(), reinterpret_cast<HPDF_BYTE*>(piece.data()), &size));
+            if (size == 0) {
+                throw failure(HPDF_STREAM_EOF);
+            }
+            file.write(std::string_view(piece.data(), size));
+            left -= size;
+        }
     }
 
 private:
     HPDF_Doc doc() const { return document_.get(); }
-
-#ifdef _WIN32
-    void save_through_memory(const std::filesystem::path& file) {
-        check(HPDF_SaveToStream(doc()));
-        std::FILE* out = open_file(file, "wb");
-        if (!out) {
-            throw file_error(file, "kann nicht geschrieben werden", last_system_error());
-        }
-        std::string buffer(64 * 1024, '\0');
-        try {
-            while (true) {
-                HPDF_UINT32 chunk = static_cast<HPDF_UINT32>(buffer.size());
-                const HPDF_STATUS status = HPDF_ReadFromStream(
-                    doc(), reinterpret_cast<HPDF_BYTE*>(buffer.data()), &chunk);
-                write_all(out, std::string_view(buffer.data(), chunk), file);
-                if (status == HPDF_STREAM_EOF || chunk == 0) {
-                    break;
-                }
-                check(status);
-            }
-        } catch (...) {
-            std::fclose(out);
-            throw;
-        }
-        close_checked(out, file);
-    }
-#endif
 
     Error failure(HPDF_STATUS status) const {
         const HPDF_STATUS code = error_.code != HPDF_OK ? error_.code : status;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/atomic_file.hpp"
+#include "common/errors.hpp"
 #include "common/platform.hpp"
 #include "overview/combined_table.hpp"
 #include "overview/hpdf_canvas.hpp"
@@ -36,7 +37,7 @@ void open_in_viewer(DesktopServices& desktop, const std::filesystem::path& pdf) 
     try {
         desktop.open_file(absolute);
     } catch (const std::exception& failure) {
-        desktop.information("Fertig", "PDF erstellt: " + path_to_utf8(absolute) +
+        desktop.information("Fertig", "PDF erstellt: " + shown_path(absolute) +
                                           "\n\nKonnte nicht automatisch geöffnet werden:\n" +
                                           failure.what());
     }
@@ -87,7 +88,7 @@ void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
         std::future<void> released = std::async(
             std::launch::async, [table = std::move(rows)]() mutable { table = {}; });
         pdf_file = std::make_unique<AtomicFile>(pdf);
-        canvas->save(pdf_file->path_for_writer());
+        canvas->save(*pdf_file);
         // A document of thousands of pages takes a while to free; the commit waits for
         // the disk meanwhile.
         canvas_freed = std::async(std::launch::async,

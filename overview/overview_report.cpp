@@ -19,6 +19,12 @@ constexpr double ROW_LIMIT = MARGIN + 40.0;
 constexpr double STATISTICS_LIMIT = MARGIN + 120.0;
 constexpr double ROW_PITCH = 14.0;
 constexpr std::size_t DESCRIPTION_LIMIT = 80;
+// libharu refuses a text of more than 65535 bytes, which would stop the whole report for
+// one absurd name. No text of this many code points can be seen whole anyway: even in
+// Helvetica's narrowest glyph (the apostrophe, 1.91 pt at 10 pt, the smallest size
+// drawn) 300 of them reach from the left margin past the page's right edge, so the cut
+// only takes what lay beyond the paper (marks and joiners, which draw nothing, aside).
+constexpr std::size_t DRAWN_TEXT_LIMIT = 300;
 
 constexpr std::array<std::string_view, 6> COLUMN_HEADERS = {
     "Datum", "Fach/Thema", "Art", "Punkte/Fehler", "Note", "Beschreibung"};
@@ -90,7 +96,8 @@ private:
         if (cursor_ - 18 < GROUP_LIMIT) {
             begin_page();
         }
-        const std::string title = "👤 " + std::string(group.name);
+        const std::string title =
+            "👤 " + std::string(shorten_end(group.name, DRAWN_TEXT_LIMIT, shortened_));
         draw_heading(title);
         for (const UnifiedRow* row : group.rows) {
             if (cursor_ < ROW_LIMIT) {
@@ -104,13 +111,18 @@ private:
     }
 
     void draw_row(const UnifiedRow& row) {
-        canvas_.text_left(columns_[0], cursor_, row.datum);
-        canvas_.text_left(columns_[1], cursor_, row.fach_thema);
-        canvas_.text_left(columns_[2], cursor_, row.art);
-        canvas_.text_left(columns_[3], cursor_, row.punkte_fehler);
-        canvas_.text_left(columns_[4], cursor_, row.note);
+        cell(0, row.datum);
+        cell(1, row.fach_thema);
+        cell(2, row.art);
+        cell(3, row.punkte_fehler);
+        cell(4, row.note);
         canvas_.text_left(columns_[5], cursor_,
                           shorten_description(row.beschreibung, shortened_));
+    }
+
+    void cell(std::size_t column, std::string_view text) {
+        canvas_.text_left(columns_[column], cursor_,
+                          shorten_end(text, DRAWN_TEXT_LIMIT, shortened_));
     }
 
     void draw_statistics(const std::vector<UnifiedRow>& rows) {
@@ -168,12 +180,7 @@ std::array<double, 6> draw_table_header(PdfCanvas& canvas, double y) {
 }
 
 std::string_view shorten_description(std::string_view text, std::string& buffer) {
-    if (count_code_points(text) <= DESCRIPTION_LIMIT) {
-        return text;
-    }
-    buffer.assign(first_code_points(text, DESCRIPTION_LIMIT - 1));
-    buffer += "…";
-    return buffer;
+    return shorten_end(text, DESCRIPTION_LIMIT, buffer);
 }
 
 std::string average_text(double avg, std::size_t count) {

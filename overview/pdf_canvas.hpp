@@ -1,12 +1,13 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace zensomat {
+
+class AtomicFile;
 
 // The standard PDF fonts the report uses; every PDF viewer has them built in.
 inline constexpr std::string_view HELVETICA = "Helvetica";
@@ -37,8 +38,9 @@ public:
     virtual void line(double x1, double y1, double x2, double y2) = 0;
     // Ends the current page and begins a new one of the same size.
     virtual void new_page() = 0;
-    // Writes the finished document as a PDF file to `file`, replacing its content.
-    virtual void save(const std::filesystem::path& file) = 0;
+    // Writes the finished document as a PDF into `file`; putting it in place is the
+    // caller's commit.
+    virtual void save(AtomicFile& file) = 0;
 };
 
 // Makes a canvas with pages of the given width and height; nullptr when no PDF document

@@ -84,12 +84,9 @@ std::optional<TornRow> append_log_row(const std::filesystem::path& log,
         append_csv_row(bytes, row);
         length_before = text.size();
         write_all(file, bytes, log);
-        if (std::fflush(file) != 0) {
-            throw file_error(log, "kann nicht geschrieben werden", last_system_error());
-        }
         std::FILE* closing = file;
         file = nullptr;
-        close_checked(closing, log);
+        sync_and_close(closing, log);
     } catch (const Error& failure) {
         roll_back();
         throw with_torn_row_notice(failure, torn);
@@ -147,8 +144,8 @@ std::optional<LogText> read_log_text(const std::filesystem::path& log, std::size
     LogText result{read_whole_file(log), std::nullopt};
     const std::size_t sound = sound_length(result.text, fields_per_row);
     if (!is_valid_utf8(std::string_view(result.text).substr(0, sound))) {
-        throw Error("Die Datei „" + path_to_utf8(log) +
-                    "“ ist nicht in UTF-8 gespeichert und kann nicht gelesen werden.");
+        throw Error("Die Datei " + quoted_path(log) +
+                    " ist nicht in UTF-8 gespeichert und kann nicht gelesen werden.");
     }
     if (sound < result.text.size()) {
         if (set_aside_at) {

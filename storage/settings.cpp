@@ -1,5 +1,8 @@
 #include "storage/settings.hpp"
 
+#include <optional>
+#include <string>
+
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
@@ -14,9 +17,20 @@ constexpr std::string_view PATHS = "paths";
 constexpr std::string_view CSV_DIR = "csv_dir";
 constexpr std::string_view PDF_DIR = "pdf_dir";
 
+// No system opens a path longer than this (Linux's PATH_MAX; macOS allows 1024 bytes,
+// Windows 260 characters without long-path support), so a longer folder value cannot name
+// a real folder. Treated as missing, it never reaches the file system, whose handling of
+// megabyte-long paths takes minutes, nor a message box.
+constexpr std::size_t MAX_FOLDER_VALUE_BYTES = 4096;
+
+bool usable_folder(const std::optional<std::string>& value) {
+    return value && !value->empty() && value->size() <= MAX_FOLDER_VALUE_BYTES;
+}
+
 std::filesystem::path result_file(std::string_view folder_key, std::string_view file_name) {
+    const std::optional<std::string> value = APP_CONFIG().get(PATHS, folder_key);
     const std::filesystem::path folder =
-        path_from_utf8(APP_CONFIG().get(PATHS, folder_key).value_or(config_dir_text()));
+        path_from_utf8(usable_folder(value) ? *value : config_dir_text());
     create_folders(folder);
     return folder / file_name;
 }
@@ -47,7 +61,7 @@ IniTable load_app_config() {
         // Unreadable: the defaults stand for this run, and the file stays untouched.
     }
     for (const std::string_view key : {CSV_DIR, PDF_DIR}) {
-        if (table.get(PATHS, key).value_or("").empty()) {
+        if (!usable_folder(table.get(PATHS, key))) {
             table.set(PATHS, key, config_dir_text());
         }
     }

@@ -14,13 +14,15 @@ IniTable& APP_CONFIG();
 std::filesystem::path CONFIG_INI_FILE();
 
 // Defaults ("paths" with csv_dir and pdf_dir = CONFIG_DIR), merged with config.ini
-// when it exists; empty folder values are repaired in memory. A missing config.ini is
+// when it exists; folder values that are empty or longer than any path (4096 bytes) are
+// repaired in memory. A missing config.ini is
 // written with the defaults; when that fails, Error leaves (the program cannot start).
 IniTable load_app_config();
 // Replaces config.ini with `cfg`; throws Error and leaves the file as it was.
 void save_app_config(const IniTable& cfg);
 
-// The full path of each result file, derived from APP_CONFIG at the moment of the call.
+// The full path of each result file, derived from APP_CONFIG at the moment of the call
+// (a folder value that is missing, empty or too long stands for CONFIG_DIR).
 // Each creates its folder with missing parents first and throws Error when it cannot.
 std::filesystem::path get_noten_export_file();
 std::filesystem::path get_diktat_export_file();

@@ -16,7 +16,7 @@ namespace zensomat {
 std::string read_changelog(const std::filesystem::path& file) {
     const std::string bytes = read_whole_file(file);
     if (!is_valid_utf8(bytes)) {
-        throw Error("Die Datei „" + path_to_utf8(file) + "“ ist nicht in UTF-8 gespeichert.");
+        throw Error("Die Datei " + quoted_path(file) + " ist nicht in UTF-8 gespeichert.");
     }
     std::string text;
     text.reserve(bytes.size());

@@ -75,8 +75,8 @@ QImage load_logo() {
     QImageReader reader(qs(path_to_utf8(path)));
     QImage image = reader.read();
     if (image.isNull()) {
-        throw Error("Die Datei „" + path_to_utf8(path) +
-                    "“ kann nicht gelesen werden: " + utf8(reader.errorString()));
+        throw Error("Die Datei " + quoted_path(path) +
+                    " kann nicht gelesen werden: " + utf8(reader.errorString()));
     }
     return image;
 }

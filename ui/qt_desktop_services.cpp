@@ -66,8 +66,8 @@ void QtDesktopServices::open_file(const std::filesystem::path& path) {
     const std::filesystem::path absolute = std::filesystem::absolute(path);
 #ifdef Q_OS_WIN
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path_to_utf8(absolute))))) {
-        throw Error("Für die Datei „" + path_to_utf8(absolute) +
-                    "“ wurde kein Programm zum Öffnen gefunden.");
+        throw Error("Für die Datei " + quoted_path(absolute) +
+                    " wurde kein Programm zum Öffnen gefunden.");
     }
 #else
 #ifdef Q_OS_MACOS

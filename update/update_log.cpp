@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
 #include "common/time_stamp.hpp"
@@ -27,14 +28,8 @@ std::filesystem::path UPDATE_LOG_FILE() { return CONFIG_DIR() / "update_debug.lo
 
 void log(std::string_view message) noexcept {
     try {
-        const std::string line = log_line(local_now(), message);
-        // Binary mode: the line already carries the platform's line end.
-        std::FILE* file = open_file(UPDATE_LOG_FILE(), "ab");
-        if (!file) {
-            return;
-        }
-        std::fwrite(line.data(), 1, line.size(), file);
-        std::fclose(file);
+        // Binary: the line already carries the platform's line end.
+        append_to_file(UPDATE_LOG_FILE(), log_line(local_now(), message));
     } catch (...) {
         // Losing a log line is the lesser evil; the check must not stop for it.
     }

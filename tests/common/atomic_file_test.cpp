@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <system_error>
+
 #include "common/atomic_file.hpp"
+#include "common/decimal_input.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
+#include "common/platform.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat {
@@ -27,7 +34,7 @@ TEST(AtomicFile, replacesTheWholeFile) {
 TEST(AtomicFile, failedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     const auto target = test::home() / "a.txt";
     test::write_file(target, "old");
-    zensomat::testing::fail_nth_write(1);
+    test_hooks::fail_write_to(target);
     EXPECT_THROW(write_file_atomically(target, "new"), Error);
     EXPECT_EQ(test::read_file(target), "old");
     EXPECT_EQ(files_in(test::home()), 1u);
@@ -96,6 +103,98 @@ TEST(AtomicFile, piecesBecomeTheFileOnlyWithTheCommit) {
     file.commit();
     EXPECT_EQ(test::read_file(target), "new content");
     EXPECT_EQ(files_in(test::home()), 1u);
+}
+
+}  // namespace
+}  // namespace zensomat
+
+namespace zensomat {
+namespace {
+
+std::set<std::string> names_in(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(path_to_utf8(entry.path().filename()));
+    }
+    return names;
+}
+
+// What a writer killed in the middle of its work leaves behind.
+TEST(AtomicFile, leftoversOfTheTargetGoWithItsNextWrite_butNotThoseOfRunningWriters) {
+    const auto folder = test::home();
+    AtomicFile running(folder / "a.txt");
+    running.write("from the running writer");
+    const std::set<std::string> running_temporary = names_in(folder);
+    ASSERT_EQ(running_temporary.size(), 1u);
+
+    const std::set<std::string> others = {
+        ".b.txt.tmp-0123456789ab",  // another target's
+        ".a.txt.tmp-0123456789",    // no name a writer gives
+        ".a.txt.tmp-0123456789abc",
+        "a.txt.tmp-0123456789ab",
+    };
+    for (const std::string& name : others) {
+        test::write_file(folder / name, "x");
+    }
+    test::write_file(folder / ".a.txt.tmp-0123456789ab", "left by a killed writer");
+    test::write_file(folder / ".a.txt.tmp-fedcba987654", "and by another one");
+    write_file_atomically(folder / "a.txt", "first");
+    EXPECT_EQ(test::read_file(folder / "a.txt"), "first");
+
+    std::set<std::string> expected = others;
+    expected.insert(running_temporary.begin(), running_temporary.end());
+    expected.insert("a.txt");
+    EXPECT_EQ(names_in(folder), expected);
+
+    running.commit();  // its file was left alone
+    EXPECT_EQ(test::read_file(folder / "a.txt"), "from the running writer");
+}
+
+TEST(FileIo, fullDiskFoundAtTheFlushIsAFailure) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full on this system";
+    }
+    // The bytes fit into the C library's buffer, so only the flush meets the full disk.
+    EXPECT_THROW(append_to_file("/dev/full", "eine Zeile\n"), Error);
+}
+
+TEST(Messages, overlongPathsAndInputsAreShortenedInTheMiddle) {
+    const std::string home = path_to_utf8(test::home());
+    const std::string x(100'000, 'x');
+    const auto file = test::home() / x / "gesamt_export.pdf";
+    struct Case {
+        std::string begins;
+        std::string ends;
+        std::function<void()> fail;
+    };
+    const Case cases[] = {
+        {"Die Datei „" + home, "/gesamt_export.pdf“ kann nicht geschrieben werden: " +
+                                    std::make_error_code(std::errc::io_error).message(),
+         [&] {
+             throw file_error(file, "kann nicht geschrieben werden",
+                              std::make_error_code(std::errc::io_error));
+         }},
+        {"Der Ordner „" + home, "xxx“ kann nicht angelegt werden: " +
+                                     std::make_error_code(std::errc::filename_too_long).message(),
+         [&] { create_folders(test::home() / x); }},
+        {"„" + home, "xxx/gesamt_export.pdf“: " +
+                          std::make_error_code(std::errc::filename_too_long).message(),
+         [&] { delete_file(file); }},
+        {"„" + std::string(100, 'x') + "…" + std::string(99, 'x') + "“ ist keine gültige Zahl.",
+         "", [&] { parse_decimal_input(x); }},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.fail();
+            ADD_FAILURE() << "no failure for " << c.begins;
+        } catch (const Error& error) {
+            const std::string text = error.what();
+            EXPECT_TRUE(text.starts_with(c.begins)) << text;
+            EXPECT_TRUE(text.ends_with(c.ends)) << text;
+            EXPECT_NE(text.find("…"), std::string::npos) << text;
+            EXPECT_LT(text.size(), 400u) << text;
+        }
+    }
 }
 
 }  // namespace

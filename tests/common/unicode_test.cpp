@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "common/unicode.hpp"
 
 namespace zensomat {
@@ -35,6 +38,45 @@ TEST(Unicode, stripsUnicodeSpaceAndCutsByCodePoint) {
     EXPECT_EQ(strip_spaces("   "), "");
     EXPECT_EQ(count_code_points("äöü😀"), 4u);
     EXPECT_EQ(first_code_points("äöü😀", 3), "äöü");
+}
+
+struct ShortenCase {
+    std::string text;
+    std::size_t most;
+    std::string at_end;     // shorten_end
+    std::string in_middle;  // shorten_middle
+};
+
+std::string times(std::string_view piece, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+TEST(Unicode, shorteningCutsWholeCodePointsAndMarksTheCut) {
+    const ShortenCase cases[] = {
+        {"", 1, "", ""},
+        {"abcde", 5, "abcde", "abcde"},
+        {"abcdef", 5, "abcd…", "ab…ef"},
+        {"abcdefg", 6, "abcde…", "abc…fg"},
+        {"abcdef", 1, "…", "…"},
+        {times("ü", 5), 5, times("ü", 5), times("ü", 5)},  // ten bytes, five code points
+        {times("ü", 6), 5, times("ü", 4) + "…", "üü…üü"},
+        {"😀a😀b😀c", 5, "😀a😀b…", "😀a…😀c"},
+        {"/home/" + times("x", 1000) + "/noten_export.csv", 35,
+         "/home/" + times("x", 28) + "…", "/home/" + times("x", 11) + "…/noten_export.csv"},
+        // Broken bytes (a Linux path may hold any): cut before a byte that begins a
+        // character, never inside one.
+        {"a\xFC" "b\xFC" "c\xE2\x82\xAC" "d", 5, "a\xFC" "b\xFC" "…", "a\xFC" "…\xE2\x82\xAC" "d"},
+    };
+    for (const ShortenCase& c : cases) {
+        std::string buffer;
+        EXPECT_EQ(shorten_end(c.text, c.most, buffer), c.at_end) << c.text << " / " << c.most;
+        EXPECT_EQ(shorten_middle(c.text, c.most), c.in_middle) << c.text << " / " << c.most;
+        EXPECT_LE(count_code_points(shorten_middle(c.text, c.most)), c.most);
+    }
 }
 
 }  // namespace

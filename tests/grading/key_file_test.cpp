@@ -96,7 +96,7 @@ TEST(PercentageKeyFile, missingFileGivesTheDefaultAndCreatesNothing) {
 
 TEST(PercentageKeyFile, saveFailureReachesTheCallerAndKeepsTheFile) {
     test::write_file(CONFIG_FILE(), "keep");
-    zensomat::testing::fail_nth_write(1);
+    test_hooks::fail_write_to(CONFIG_FILE());
     EXPECT_THROW(speichere_schluessel(DEFAULT_SCHLUESSEL()), Error);
     EXPECT_EQ(test::read_file(CONFIG_FILE()), "keep");
 }

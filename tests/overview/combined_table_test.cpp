@@ -101,7 +101,7 @@ TEST(GesamtCsv, failedWrite_keepsTheEarlierFile) {
     test::use_result_folders();
     const auto csv = test::csv_folder() / "gesamt_export.csv";
     test::write_file(csv, "alt");
-    testing::fail_nth_write(1);
+    test_hooks::fail_write_to(csv);
     EXPECT_THROW(_write_gesamt_csv({{"x", "Anna", "-", "Diktat", "1.0", "1", "sehr gut (1)"}}),
                  Error);
     EXPECT_EQ(test::read_file(csv), "alt");

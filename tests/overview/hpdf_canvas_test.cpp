@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.hpp"
 #include "common/errors.hpp"
 #include "common/time_stamp.hpp"
 #include "overview/hpdf_canvas.hpp"
@@ -42,11 +43,27 @@ TEST(HpdfCanvas, emptyTextsAndSeveralPages_saveAPdf) {
     canvas->new_page();
     canvas->set_font(HELVETICA_BOLD, 12);
     canvas->text_left(100, 700, "👤 ");
-    canvas->save(test::home() / "doc.pdf");
+    AtomicFile file(test::home() / "doc.pdf");
+    canvas->save(file);
+    file.commit();
     const std::string bytes = test::read_file(test::home() / "doc.pdf");
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_NE(bytes.find("/Count 2"), std::string::npos);
     EXPECT_NE(bytes.rfind("%%EOF"), std::string::npos);
+}
+
+TEST(HpdfOverview, hundredThousandCharacterName_doesNotStopTheReportOfTheOthers) {
+    test::use_result_folders();
+    test::write_points_log({{"07.03.2025 14:05", std::string(100'000, 'N'), "Mathe", "40.0", "2-",
+                             "gut (2-)"},
+                            {"07.03.2025 14:06", "Anna", "Mathe", "45.0", "2", "gut (2)"}});
+    test::FakeDesktopServices desktop;
+    std::vector<TornRow> torn;
+    combine_csvs_and_export_pdf_grouped_by_student(desktop, torn);
+    EXPECT_TRUE(desktop.boxes.empty());
+    const auto file = test::pdf_folder() / "gesamt_export.pdf";
+    EXPECT_EQ(desktop.opened_files, (std::vector<std::filesystem::path>{file}));
+    EXPECT_EQ(test::read_file(file).substr(0, 5), "%PDF-");
 }
 
 // One word of `pdftotext -bbox`; y counts from the top of the page.

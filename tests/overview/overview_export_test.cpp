@@ -142,7 +142,7 @@ TEST_F(OverviewExport, viewerFails_showsFertigWithTheReason) {
 TEST_F(OverviewExport, pdfWriteFails_keepsTheEarlierPdf) {
     test::write_sample_class_logs();
     test::write_file(pdf(), "altes PDF");
-    zensomat::testing::fail_nth_write(2);  // the CSV is the first write, the PDF the second
+    test_hooks::fail_write_to(pdf());
     EXPECT_THROW(run(), Error);
     EXPECT_EQ(test::read_file(pdf()), "altes PDF");
     EXPECT_NE(test::read_file(csv()).find("Ömer"), std::string::npos);
@@ -156,7 +156,7 @@ TEST_F(OverviewExport, csvWriteFails_keepsBothEarlierFiles) {
     test::write_sample_class_logs();
     test::write_file(csv(), "alte CSV");
     test::write_file(pdf(), "altes PDF");
-    zensomat::testing::fail_nth_write(1);
+    test_hooks::fail_write_to(csv());
     EXPECT_THROW(run(), Error);
     EXPECT_EQ(test::read_file(csv()), "alte CSV");
     EXPECT_EQ(test::read_file(pdf()), "altes PDF");

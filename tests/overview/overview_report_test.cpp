@@ -291,6 +291,24 @@ TEST_F(Report, longDescription_isCutToEightyCharacters) {
     EXPECT_FALSE(find(eighty + "ö"));
 }
 
+TEST_F(Report, absurdlyLongTexts_areCutBeyondThePageSoTheReportGoesOn) {
+    const std::string huge(100'000, 'x');
+    const std::string cut = std::string(299, 'x') + "…";
+    const std::string whole(300, 'y');
+    std::vector<UnifiedRow> rows = {row_of(huge, huge), row_of(huge, whole), row_of("Ben", "b1")};
+    rows[0].art = rows[0].datum = rows[0].punkte_fehler = rows[0].note = huge;
+    draw(rows);
+    expect_at("👤 " + cut, 1, 757.1969);
+    int cut_cells = 0;
+    for (const Text& drawn : canvas.texts()) {
+        EXPECT_NE(drawn.text, huge);
+        cut_cells += drawn.text == cut ? 1 : 0;
+    }
+    EXPECT_EQ(cut_cells, 5);
+    expect_at(whole, 1, 709.1969);
+    expect_at("b1", 1, 653.1969);  // the next group exactly where it always stands
+}
+
 TEST_F(Report, emptyName_givesTheSymbolAlone) {
     draw(rows_of("", 1));
     expect_at("👤 ", 1, 757.1969);

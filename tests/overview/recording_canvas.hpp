@@ -1,15 +1,11 @@
 #pragma once
 
-#include <cstdio>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "common/file_io.hpp"
-#include "common/platform.hpp"
+#include "common/atomic_file.hpp"
 #include "overview/pdf_canvas.hpp"
 
 namespace zensomat::test {
@@ -71,20 +67,9 @@ public:
     }
     void new_page() override { add(Kind::NewPage); }
     // Through the program's own checked writes, so a test can make them fail.
-    void save(const std::filesystem::path& file) override {
+    void save(AtomicFile& file) override {
         ++saves;
-        std::FILE* out = open_file(file, "wb");
-        if (!out) {
-            throw std::runtime_error("the recorded report cannot be written");
-        }
-        try {
-            write_all(out, "recorded report with " + std::to_string(page_count()) + " pages",
-                      file);
-        } catch (...) {
-            std::fclose(out);
-            throw;
-        }
-        close_checked(out, file);
+        file.write("recorded report with " + std::to_string(page_count()) + " pages");
     }
 
     int page_count() const {

@@ -145,22 +145,22 @@ TEST_F(LogRepair, aSecondTornRowNeverOverwritesTheFirst) {
 TEST_F(LogRepair, failedAppendLeavesTheLogAsLongAsItWas) {
     struct Case {
         const char* name;
-        int failing_write;
+        bool side_file_fails;
         std::string torn;
         std::string log_after;
         bool set_aside;
     };
     const std::string torn = "07.03.2025 09:00;\"Müller; Li";
     const Case cases[] = {
-        {"plain append", 1, "", ROWS, false},
-        {"the torn row's file fails", 1, torn, ROWS + torn, false},
-        {"the append after setting aside fails", 2, torn, ROWS, true},
+        {"plain append", false, "", ROWS, false},
+        {"the torn row's file fails", true, torn, ROWS + torn, false},
+        {"the append after setting aside fails", false, torn, ROWS, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(csv_dir());
         test::write_file(noten_log(), ROWS + c.torn);
-        zensomat::testing::fail_nth_write(c.failing_write);
+        test_hooks::fail_write_to(c.side_file_fails ? csv_dir() / SIDE_FILE : noten_log());
         try {
             schreibe_csv_zeile("Neu", "Mathe", 12.0, "5", "mangelhaft (5)");
             ADD_FAILURE() << "the append succeeded";
@@ -173,7 +173,7 @@ TEST_F(LogRepair, failedAppendLeavesTheLogAsLongAsItWas) {
                       c.set_aside)
                 << text;
         }
-        zensomat::testing::fail_nth_write(0);
+        test_hooks::clear_write_failures();
         EXPECT_EQ(test::read_file(noten_log()), c.log_after);
         EXPECT_EQ(files_beside_the_logs(),
                   c.set_aside ? std::vector<std::string>{SIDE_FILE} : std::vector<std::string>{});

@@ -111,7 +111,7 @@ TEST_F(ResultLogs, writeFailuresReachTheCallerAndLeaveNoPartialRow) {
 
     diktat_csv_zeile("A", "B", "C", 1.0, "6", "u");
     const std::string before = test::read_file(diktat_log());
-    zensomat::testing::fail_nth_write(1);
+    test_hooks::fail_write_to(diktat_log());
     EXPECT_THROW(diktat_csv_zeile("A", "B", "C", 2.0, "6", "u"), Error);
     EXPECT_EQ(test::read_file(diktat_log()), before);
 

@@ -65,6 +65,11 @@ TEST(Settings, readsHandWrittenFilesForgivingly) {
         {"line without separator", "[paths]\nunsinn\ncsv_dir = /a\n", "/a", "", ""},
         {"value keeps further separators", "[paths]\ncsv_dir = C:\\Noten=neu\n", "C:\\Noten=neu",
          "", ""},
+        // Longer than any path a system opens: as good as missing.
+        {"longest folder value kept", "[paths]\ncsv_dir = /" + std::string(4095, 'a') + "\n",
+         "/" + std::string(4095, 'a'), "", ""},
+        {"longer folder value repaired", "[paths]\npdf_dir = /" + std::string(4096, 'a') + "\n",
+         "", "", "[paths]\ncsv_dir = @\npdf_dir = @\n\n"},
     };
     for (const auto& c : cases) {
         test::write_file(CONFIG_INI_FILE(), c.file);
@@ -103,7 +108,7 @@ TEST(Settings, failedSaveKeepsTheOldFile) {
     const std::string before = test::read_file(CONFIG_INI_FILE());
     IniTable changed = table;
     changed.set("paths", "csv_dir", "/elsewhere");
-    zensomat::testing::fail_nth_write(1);
+    test_hooks::fail_write_to(CONFIG_INI_FILE());
     EXPECT_THROW(save_app_config(changed), Error);
     EXPECT_EQ(test::read_file(CONFIG_INI_FILE()), before);
 }
@@ -122,6 +127,17 @@ TEST(ResultPaths, followTheSettingsAndCreateTheirFolders) {
 TEST(ResultPaths, withoutSettingsUseTheConfigFolder) {
     EXPECT_EQ(get_noten_export_file(), CONFIG_DIR() / "noten_export.csv");
     EXPECT_TRUE(std::filesystem::is_directory(CONFIG_DIR()));
+}
+
+TEST(ResultPaths, absurdFolderValueCountsAsMissing) {
+    // Ten megabytes once kept the first calculation waiting for minutes.
+    test::write_file(CONFIG_INI_FILE(), "[paths]\ncsv_dir = /" + std::string(10'000'000, 'a') + "\n");
+    APP_CONFIG() = load_app_config();
+    EXPECT_EQ(get_noten_export_file(), CONFIG_DIR() / "noten_export.csv");
+    for (const std::string& value : {std::string(), "/" + std::string(4096, 'b')}) {
+        APP_CONFIG().set("paths", "pdf_dir", value);  // as the dialog could set it
+        EXPECT_EQ(get_gesamt_pdf_file(), CONFIG_DIR() / "gesamt_export.pdf");
+    }
 }
 
 TEST(ResultPaths, failWhenAFileStandsInTheWay) {

@@ -42,12 +42,12 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         zensomat::testing::reset_program_folders();
         APP_CONFIG() = IniTable{};
         set_clock({});
-        zensomat::testing::fail_nth_write(0);
+        zensomat::test_hooks::clear_write_failures();
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override {
         set_clock({});
-        zensomat::testing::fail_nth_write(0);
+        zensomat::test_hooks::clear_write_failures();
         std::error_code ignored;
         std::filesystem::remove_all(current_home, ignored);
     }

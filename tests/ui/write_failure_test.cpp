@@ -30,7 +30,7 @@ TEST_F(WriteFailureTest, failedLogRowKeepsTheLogAndShowsFehler) {
     press_return(view->e_punkte);
     const std::string before = read_file(noten_log());
 
-    zensomat::testing::fail_nth_write(1);
+    test_hooks::fail_write_to(noten_log());
     press_return(view->e_punkte);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].kind, "error");
@@ -49,7 +49,7 @@ TEST_F(WriteFailureTest, failedSettingsSaveKeepsConfigIniAndShowsFehler) {
     ASSERT_NE(dialog, nullptr);
     type_into(dialog->csv_entry, QStringLiteral("/anderswo"));
 
-    zensomat::testing::fail_nth_write(1);
+    test_hooks::fail_write_to(CONFIG_INI_FILE());
     QTest::mouseClick(child<QPushButton>(dialog, "speichern"), Qt::LeftButton);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].title, "Fehler");
@@ -64,7 +64,7 @@ TEST_F(WriteFailureTest, failedOverviewKeepsTheEarlierFilesAndShowsFehler) {
     const auto gesamt_csv = csv_dir() / "gesamt_export.csv";
     write_file(gesamt_csv, "alte Übersicht");
 
-    zensomat::testing::fail_nth_write(1);
+    test_hooks::fail_write_to(gesamt_csv);
     ResultActions(content.get(), desktop, ResultLog::Noten)._gesamtuebersicht();
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].title, "Fehler");
@@ -72,6 +72,33 @@ TEST_F(WriteFailureTest, failedOverviewKeepsTheEarlierFilesAndShowsFehler) {
     EXPECT_EQ(read_file(gesamt_csv), "alte Übersicht");
     EXPECT_EQ(entries_in(csv_dir()), 2u);  // the log and the old overview, nothing else
     EXPECT_TRUE(desktop.opened_files.empty());
+}
+
+TEST_F(WriteFailureTest, failedPdfSaveKeepsTheEarlierPdfAndOpensNothing) {
+    const std::string header = "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n";
+    write_file(noten_log(), header + "07.03.2025 14:05;Anna;Mathe;40.0;2-;gut (2-)\r\n");
+    ResultActions actions(content.get(), desktop, ResultLog::Noten);
+    actions._gesamtuebersicht();  // a real report, drawn and saved by libharu
+    ASSERT_TRUE(desktop.boxes.empty());
+    ASSERT_EQ(desktop.opened_files.size(), 1u);
+    const std::filesystem::path pdf = desktop.opened_files[0];
+    const std::string earlier = read_file(pdf);
+    ASSERT_EQ(earlier.substr(0, 5), "%PDF-");
+
+    write_file(noten_log(), header + "07.03.2025 14:05;Anna;Mathe;40.0;2-;gut (2-)\r\n" +
+                                "07.03.2025 14:06;Ben;Deutsch;30.0;3;befriedigend (3)\r\n");
+    test_hooks::fail_write_to(pdf);
+    actions._gesamtuebersicht();
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0],
+              (FakeDesktopServices::Box{
+                  "error", "Fehler",
+                  "Gesamtübersicht fehlgeschlagen:\nDie Datei „" + path_to_utf8(pdf) +
+                      "“ kann nicht geschrieben werden: " +
+                      std::make_error_code(std::errc::no_space_on_device).message()}));
+    EXPECT_EQ(read_file(pdf), earlier);
+    EXPECT_EQ(desktop.opened_files.size(), 1u);  // only the first report
+    EXPECT_EQ(entries_in(pdf.parent_path()), 1u);
 }
 
 }  // namespace
