@@ -9,6 +9,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <dlfcn.h>
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -126,6 +127,31 @@ std::tm local_time_of(std::time_t moment) {
     localtime_r(&moment, &result);
 #endif
     return result;
+}
+
+void* load_shared_library(const char* name, std::string& reason) {
+#ifdef _WIN32
+    HMODULE library = LoadLibraryA(name);
+    if (!library) {
+        reason = std::error_code(static_cast<int>(GetLastError()), std::system_category()).message();
+    }
+    return reinterpret_cast<void*>(library);
+#else
+    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* error = dlerror();
+        reason = error ? error : name;
+    }
+    return library;
+#endif
+}
+
+void* shared_library_symbol(void* library, const char* symbol) {
+#ifdef _WIN32
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), symbol));
+#else
+    return dlsym(library, symbol);
+#endif
 }
 
 }  // namespace zensomat
