@@ -28,7 +28,7 @@ constexpr double STEP = 0.05;
 QLabel* logo_or_brand(QWidget* parent, QVBoxLayout* layout) {
     auto* label = new QLabel(parent);
     try {
-        label->setPixmap(QPixmap::fromImage(load_logo(150)));
+        label->setPixmap(logo_pixmap(150, parent->devicePixelRatio()));
         label->setObjectName(QStringLiteral("splash_logo"));
         layout->addSpacing(10);
         layout->addWidget(label, 0, Qt::AlignHCenter);
