@@ -82,15 +82,22 @@ SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app)
     fade_in();
 }
 
+void SplashWindow::show_opacity(double opacity) {
+    setWindowOpacity(opacity);
+    // Qt hands the opacity to the window system when it next flushes its connection,
+    // which an idle event loop does with the next input event; sync sends it now.
+    QGuiApplication::sync();
+}
+
 void SplashWindow::fade_in() {
     alpha_ += STEP;
     if (alpha_ >= 1.0) {
         alpha_ = 1.0;  // the fade-out counts down from exactly 1
-        setWindowOpacity(1.0);
+        show_opacity(1.0);
         schedule_once(HOLD_MS, this, [this] { fade_out(); });
         return;
     }
-    setWindowOpacity(alpha_);
+    show_opacity(alpha_);
     schedule_once(STEP_MS, this, [this] { fade_in(); });
 }
 
@@ -102,7 +109,7 @@ void SplashWindow::fade_out() {
         start_app();
         return;
     }
-    setWindowOpacity(alpha_);
+    show_opacity(alpha_);
     schedule_once(STEP_MS, this, [this] { fade_out(); });
 }
 

@@ -19,6 +19,8 @@ public:
 private:
     void fade_in();
     void fade_out();
+    // Each step must reach the screen when it is set, not with the next input event.
+    void show_opacity(double opacity);
 
     std::function<void()> start_app_;
     double alpha_ = 0.0;

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 
@@ -33,19 +34,23 @@ TEST(SplashScreen, fadesInHoldsFadesOutAndThenStartsTheApp) {
     EXPECT_TRUE(splash->isVisible());
     EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
 
+    ASSERT_NE(splash->windowHandle(), nullptr);
+
     // Fade-in: step n at (n - 1) × 50 ms sets n × 0.05; step 20 at 950 ms sets 1.0.
     for (int step = 1; step <= 20; ++step) {
         EXPECT_EQ(timers.now(), (step - 1) * 50);
         const double expected = step < 20 ? step * 0.05 : 1.0;
         EXPECT_NEAR(splash->running_opacity(), expected, 1e-9) << "step " << step;
-        // The window keeps its opacity in 8 bits.
+        // The widget keeps its opacity in 8 bits; the window system's window gets it whole.
         EXPECT_NEAR(splash->windowOpacity(), expected, 1.5 / 255) << "step " << step;
+        EXPECT_NEAR(splash->windowHandle()->opacity(), expected, 1e-9) << "step " << step;
         ASSERT_TRUE(timers.run_next());
     }
     // Fade-out: held 1200 ms, then step m at 2150 + (m - 1) × 50 ms sets 1 - m × 0.05.
     for (int step = 1; step <= 19; ++step) {
         EXPECT_EQ(timers.now(), 2150 + (step - 1) * 50);
         EXPECT_NEAR(splash->running_opacity(), 1.0 - step * 0.05, 1e-9) << "step " << step;
+        EXPECT_NEAR(splash->windowHandle()->opacity(), 1.0 - step * 0.05, 1e-9) << "step " << step;
         EXPECT_EQ(started.calls, 0);
         ASSERT_TRUE(timers.run_next());
     }
