@@ -15,6 +15,7 @@
 #include "ui/one_shot_timer.hpp"
 #include "ui/qt_desktop_services.hpp"
 #include "ui/splash_screen.hpp"
+#include "ui/style.hpp"
 #include "ui/update_notice.hpp"
 
 namespace zensomat {
@@ -24,8 +25,10 @@ constexpr int UPDATE_CHECK_DELAY_MS = 3000;
 }  // namespace
 
 void start_app(QMainWindow* root, DesktopServices& desktop) {
-    root->show();
+    // Built before it is shown, so that the window never appears without its content.
     new MainView(root, desktop);
+    forget_logo();  // the header was the last picture drawn from it
+    root->show();
     schedule_once(UPDATE_CHECK_DELAY_MS, root,
                   [root, &desktop] { start_update_check(root, desktop); });
 }
@@ -49,6 +52,9 @@ int run_program(int argc, char** argv) {
         return 1;
     }
 
+    // The program's font and styles come before its first window: widgets that exist
+    // when the font changes keep their texts at the toolkit's size.
+    _style();
     QMainWindow root;
     root.setObjectName(QStringLiteral("main_window"));
     root.hide();

@@ -55,10 +55,10 @@ SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app)
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("QWidget#splash { background-color: #f9f9f9; }"));
 
+    // Stacked from the top; the free space stays below the texts.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 0, 20, 0);
     layout->setSpacing(0);
-    layout->addStretch(1);
     logo_or_brand(this, layout);
 
     auto* version = new QLabel(QStringLiteral("Version ") + qs(VERSION), this);

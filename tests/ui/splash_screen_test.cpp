@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
 #include <QWindow>
@@ -10,6 +12,7 @@
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/splash_screen.hpp"
+#include "ui/style.hpp"
 
 namespace zensomat::test {
 namespace {
@@ -76,6 +79,28 @@ TEST(SplashScreen, isCentredWithTruncatedOffsets) {
     EXPECT_NE(splash->findChild<QLabel*>("splash_logo"), nullptr);
 }
 
+TEST(SplashScreen, stacksItsTextsIn10ptFromTheTop) {
+    _style();  // as the program does before its first window
+    ManualTimers timers;
+    QMainWindow root;
+    splash_screen(&root, [] {});
+    auto* splash = root.findChild<SplashWindow*>();
+    ASSERT_NE(splash, nullptr);
+    splash->layout()->activate();
+    auto* logo = child<QLabel>(splash, "splash_logo");
+    auto* version = child<QLabel>(splash, "splash_version");
+    auto* starting = child<QLabel>(splash, "splash_starting");
+    ASSERT_TRUE(logo && version && starting);
+    // The logo with 10 px above and below it, the version 4 px above the last line.
+    EXPECT_EQ(logo->geometry(), QRect((340 - 150) / 2, 10, 150, 150));
+    EXPECT_EQ(version->y(), 10 + 150 + 10);
+    EXPECT_EQ(starting->y(), version->geometry().bottom() + 1 + 4);
+    for (const QLabel* label : {version, starting}) {
+        EXPECT_EQ(label->font().pointSize(), 10) << label->objectName().toStdString();
+        EXPECT_EQ(label->font().family(), QApplication::font().family());
+    }
+}
+
 TEST(SplashScreen, withoutLogoShowsTheBrandAndWarnsOnStandardOutput) {
     zensomat::testing::set_base_dir(home() / "leer");
     ManualTimers timers;
@@ -90,6 +115,8 @@ TEST(SplashScreen, withoutLogoShowsTheBrandAndWarnsOnStandardOutput) {
     EXPECT_EQ(brand->text(), QStringLiteral("Kreidora"));
     EXPECT_EQ(brand->font().pointSize(), 18);
     EXPECT_TRUE(brand->font().bold());
+    root.findChild<SplashWindow*>()->layout()->activate();
+    EXPECT_EQ(brand->y(), 28);
 }
 
 }  // namespace
