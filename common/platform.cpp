@@ -16,6 +16,9 @@
 #ifdef __APPLE__
 #include <mach-o/dyld.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace zensomat {
 
@@ -127,6 +130,13 @@ std::tm local_time_of(std::time_t moment) {
     localtime_r(&moment, &result);
 #endif
     return result;
+}
+
+void return_large_blocks_promptly() {
+#ifdef __GLIBC__
+    // Setting the threshold at all turns its growth off; 128 KiB is glibc's own start.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 void* load_shared_library(const char* name, std::string& reason) {

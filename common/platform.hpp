@@ -37,6 +37,12 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
 
 std::tm local_time_of(std::time_t moment);
 
+// Asks the C library to give large freed blocks back to the system at once. glibc
+// otherwise serves blocks of the size of the last large block freed from its heap, and
+// a heap that has grown once stays grown: the pictures and window icons of a start are
+// a megabyte each and would keep that memory for the whole run.
+void return_large_blocks_promptly();
+
 // A shared library loaded while the program runs, for code that a start should not pay
 // for; nullptr when it cannot be loaded, with the system's reason in `reason`. Loaded
 // libraries stay loaded.

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "common/errors.hpp"
+#include "common/platform.hpp"
 #include "common/program_folders.hpp"
 #include "storage/settings.hpp"
 #include "ui/logo.hpp"
@@ -34,6 +35,7 @@ void start_app(QMainWindow* root, DesktopServices& desktop) {
 }
 
 int run_program(int argc, char** argv) {
+    return_large_blocks_promptly();
     // Settings first, before any window: a config.ini that cannot be created stops here.
     try {
         BASE_DIR();
@@ -60,13 +62,22 @@ int run_program(int argc, char** argv) {
     root.hide();
     QtDesktopServices desktop(&root);
 
-    try {
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(load_logo())));
-    } catch (const std::exception&) {
-        // No logo: the windows keep the toolkit's default icon.
-    }
+    // The icon travels to the window system with every window that carries it, a
+    // megabyte at the logo's own size, so the splash window is put on screen first and
+    // is given the icon right after its first picture; every later window has it from
+    // the start.
+    const auto set_icon = [] {
+        try {
+            // Left as decoded: a palette picture is a quarter of the memory that a
+            // pixmap converted for painting would keep for the whole run.
+            QApplication::setWindowIcon(
+                QIcon(QPixmap::fromImage(load_logo(), Qt::NoFormatConversion)));
+        } catch (const std::exception&) {
+            // No logo: the windows keep the toolkit's default icon.
+        }
+    };
 
-    splash_screen(&root, [&root, &desktop] { start_app(&root, desktop); });
+    splash_screen(&root, [&root, &desktop] { start_app(&root, desktop); }, set_icon);
     return QApplication::exec();
 }
 

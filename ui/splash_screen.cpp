@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <utility>
 
 #include "common/errors.hpp"
 #include "common/version.hpp"
@@ -48,8 +49,11 @@ QLabel* logo_or_brand(QWidget* parent, QVBoxLayout* layout) {
 
 }  // namespace
 
-SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app)
-    : QWidget(root, Qt::Window | Qt::FramelessWindowHint), start_app_(std::move(start_app)) {
+SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app,
+                           std::function<void()> after_first_frame)
+    : QWidget(root, Qt::Window | Qt::FramelessWindowHint),
+      start_app_(std::move(start_app)),
+      after_first_frame_(std::move(after_first_frame)) {
     setObjectName(QStringLiteral("splash"));
     setWindowTitle(qs(std::string(APP_NAME)));
     setAutoFillBackground(true);
@@ -82,6 +86,15 @@ SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app)
     fade_in();
 }
 
+void SplashWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (after_first_frame_) {
+        // The picture goes to the screen once this paint returns; the queued call runs
+        // on the next turn of the event loop, after that.
+        QMetaObject::invokeMethod(this, std::exchange(after_first_frame_, {}), Qt::QueuedConnection);
+    }
+}
+
 void SplashWindow::show_opacity(double opacity) {
     setWindowOpacity(opacity);
     // Qt hands the opacity to the window system when it next flushes its connection,
@@ -105,7 +118,11 @@ void SplashWindow::fade_out() {
     alpha_ -= STEP;
     if (alpha_ <= 0.0) {
         auto start_app = std::move(start_app_);
+        auto after_first_frame = std::move(after_first_frame_);
         delete this;  // gone before the main window appears
+        if (after_first_frame) {
+            after_first_frame();  // never painted: the work must not be lost
+        }
         start_app();
         return;
     }
@@ -113,8 +130,9 @@ void SplashWindow::fade_out() {
     schedule_once(STEP_MS, this, [this] { fade_out(); });
 }
 
-void splash_screen(QWidget* root, std::function<void()> start_app) {
-    new SplashWindow(root, std::move(start_app));
+void splash_screen(QWidget* root, std::function<void()> start_app,
+                   std::function<void()> after_first_frame) {
+    new SplashWindow(root, std::move(start_app), std::move(after_first_frame));
 }
 
 }  // namespace zensomat

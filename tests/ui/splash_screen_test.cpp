@@ -101,6 +101,33 @@ TEST(SplashScreen, stacksItsTextsIn10ptFromTheTop) {
     }
 }
 
+TEST(SplashScreen, afterTheFirstFrameRunsOnceWhenTheSplashHasBeenPainted) {
+    ManualTimers timers;
+    QMainWindow root;
+    int runs = 0;
+    bool painted_before = false;
+    // Paint events of the splash window itself, from its very first one on.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject* target, QEvent* event) override {
+            paints += event->type() == QEvent::Paint && qobject_cast<SplashWindow*>(target) ? 1 : 0;
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    bool started = false;
+    splash_screen(&root, [&] { started = true; }, [&] {
+        ++runs;
+        painted_before = counter.paints > 0;
+    });
+    while (!started && timers.run_next()) {
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(started);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(painted_before);
+}
+
 TEST(SplashScreen, withoutLogoShowsTheBrandAndWarnsOnStandardOutput) {
     zensomat::testing::set_base_dir(home() / "leer");
     ManualTimers timers;
