@@ -4,12 +4,14 @@ its floor: a bare Qt Widgets program that shows one window of the splash window'
 (zensomat_splash_yardstick, built by `make bench`).
 
 For the program: the time from process start until the splash window is on screen, and
-the peak memory (VmHWM) once the main window stands idle. For the yardstick: the time
-until its window is on screen and its peak memory once it stands idle. Both run in turns
-in the same Xvfb with a fresh home folder each time; the medians and the ratios are
-printed.
+the peak memory (VmHWM) once the main window stands idle. Each round starts it twice in
+a fresh home folder: first as on the very first day (it creates config.ini and syncs it
+to disk), then again as on every later day. For the yardstick: the time until its window
+is on screen and its peak memory once it stands idle. Everything runs in turns in the
+same Xvfb, so that whatever else the machine does weighs on all alike; the medians and
+the ratios to the yardstick are printed.
 
-Usage: startup_memory.py <zensomat program> [yardstick program] [runs]
+Usage: startup_memory.py <zensomat program> [yardstick program] [rounds]
 Without a yardstick (or when it does not exist) only the program is measured."""
 
 import os
@@ -50,13 +52,11 @@ def peak_memory_kib(pid):
     raise RuntimeError("no VmHWM in /proc")
 
 
-def one_run(program, display, first_title, idle_title):
+def one_run(x, program, display, home, first_title, idle_title):
     """Milliseconds until the window titled first_title is on screen, and the peak
     memory in KiB after the window titled idle_title has stood idle for a while."""
-    home = tempfile.mkdtemp(prefix="zensomat-bench-")
     environment = dict(os.environ, HOME=home, DISPLAY=display)
     environment.pop("QT_QPA_PLATFORM", None)
-    x = X(display)
     started = time.monotonic()
     app = subprocess.Popen([program], env=environment, cwd=home,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -74,8 +74,6 @@ def one_run(program, display, first_title, idle_title):
         if app.poll() is None:
             app.kill()
             app.wait()
-        x.close()
-        shutil.rmtree(home, ignore_errors=True)
 
 
 def medians(results):
@@ -89,39 +87,46 @@ def main():
     if yardstick and not os.path.exists(yardstick):
         print(f"no yardstick at {yardstick}; measuring the program alone")
         yardstick = None
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 7
     number = free_display()
     server = subprocess.Popen([shutil.which("Xvfb"), f":{number}", "-screen", "0",
-                               "1280x1024x24", "-nolisten", "tcp"],
+                               "1280x1024x24", "-nolisten", "tcp", "-noreset"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     display = f":{number}"
-    ours, bare = [], []
+    first, later, bare = [], [], []
     try:
         while not os.path.exists(f"/tmp/.X11-unix/X{number}"):
             time.sleep(0.05)
-        # In turns, so that whatever else the machine does weighs on both alike.
-        for _ in range(runs):
-            ours.append(one_run(program, display, SPLASH_TITLE, MAIN_TITLE))
-            if yardstick:
-                bare.append(one_run(yardstick, display, YARDSTICK_TITLE, YARDSTICK_TITLE))
+        x = X(display)
+        for _ in range(rounds):
+            home = tempfile.mkdtemp(prefix="zensomat-bench-")
+            try:
+                first.append(one_run(x, program, display, home, SPLASH_TITLE, MAIN_TITLE))
+                later.append(one_run(x, program, display, home, SPLASH_TITLE, MAIN_TITLE))
+                if yardstick:
+                    bare.append(one_run(x, yardstick, display, home, YARDSTICK_TITLE,
+                                        YARDSTICK_TITLE))
+            finally:
+                shutil.rmtree(home, ignore_errors=True)
+        x.close()
     finally:
         server.terminate()
         server.wait()
 
-    splash_ms, peak_mib = medians(ours)
-    print(f"runs: {runs} (medians)")
-    print(f"process start to splash window shown: {splash_ms:.0f} ms")
-    print(f"peak memory at the idle main window:   {peak_mib:.1f} MiB (VmHWM)")
+    print(f"rounds: {rounds} (medians)")
+    rows = [("first start", medians(first)), ("later start", medians(later))]
+    if yardstick:
+        rows.append(("bare Qt window", medians(bare)))
+    print(f"{'':16}{'on screen':>12}{'peak memory':>14}")
+    for name, (ms, mib) in rows:
+        print(f"{name:16}{ms:9.0f} ms{mib:10.1f} MiB")
     if not yardstick:
         return
     bare_ms, bare_mib = medians(bare)
-    ratio = splash_ms / bare_ms
-    margin = peak_mib - bare_mib
-    print(f"bare Qt window shown:                  {bare_ms:.0f} ms")
-    print(f"peak memory of the bare Qt window:     {bare_mib:.1f} MiB (VmHWM)")
-    print(f"splash / bare window: {ratio:.2f} (target at most {SPLASH_RATIO_TARGET})")
-    print(f"memory over the bare window: {margin:+.1f} MiB "
-          f"(target at most {MEMORY_MARGIN_TARGET_MIB:.0f} MiB)")
+    for name, (ms, mib) in rows[:2]:
+        print(f"{name}: splash / bare window {ms / bare_ms:.2f} (target at most "
+              f"{SPLASH_RATIO_TARGET}), memory over the bare window {mib - bare_mib:+.1f} MiB "
+              f"(target at most {MEMORY_MARGIN_TARGET_MIB:.0f} MiB)")
 
 
 if __name__ == "__main__":
