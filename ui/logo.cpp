@@ -215,11 +215,15 @@ QImage load_logo() {
 
 void forget_logo() { decoded_logo() = {}; }
 
-QPixmap logo_pixmap(int size, qreal device_pixel_ratio) {
+QImage logo_image(int size, qreal device_pixel_ratio) {
     const int pixels = std::max(1, qRound(size * device_pixel_ratio));
-    QPixmap pixmap = QPixmap::fromImage(lanczos_resize(load_logo(), pixels, pixels));
-    pixmap.setDevicePixelRatio(device_pixel_ratio);
-    return pixmap;
+    QImage image = lanczos_resize(load_logo(), pixels, pixels);
+    image.setDevicePixelRatio(device_pixel_ratio);
+    return image;
+}
+
+QPixmap logo_pixmap(int size, qreal device_pixel_ratio) {
+    return QPixmap::fromImage(logo_image(size, device_pixel_ratio));
 }
 
 QImage lanczos_resize(const QImage& source, int width, int height) {

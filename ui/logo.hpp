@@ -20,7 +20,9 @@ void forget_logo();
 
 // The logo as a size × size picture for a screen with the given device pixel ratio:
 // resampled to size × ratio device pixels and tagged with the ratio, so that it stays
-// sharp on scaled screens. Throws like load_logo.
+// sharp on scaled screens. Throws like load_logo. logo_image may run on a helper
+// thread, as long as no other call into this file runs at the same time.
+QImage logo_image(int size, qreal device_pixel_ratio);
 QPixmap logo_pixmap(int size, qreal device_pixel_ratio);
 
 // Lanczos resampling (a = 3) in both directions, done on premultiplied pixels so that

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <future>
 #include <utility>
 
 #include "common/errors.hpp"
@@ -26,10 +27,10 @@ constexpr int STEP_MS = 50;
 constexpr int HOLD_MS = 1200;
 constexpr double STEP = 0.05;
 
-QLabel* logo_or_brand(QWidget* parent, QVBoxLayout* layout) {
+void add_logo_or_brand(QWidget* parent, QVBoxLayout* layout, std::future<QImage>& logo) {
     auto* label = new QLabel(parent);
     try {
-        label->setPixmap(logo_pixmap(150, parent->devicePixelRatio()));
+        label->setPixmap(QPixmap::fromImage(logo.get()));
         label->setObjectName(QStringLiteral("splash_logo"));
         layout->addSpacing(10);
         layout->addWidget(label, 0, Qt::AlignHCenter);
@@ -44,7 +45,6 @@ QLabel* logo_or_brand(QWidget* parent, QVBoxLayout* layout) {
         layout->addWidget(label, 0, Qt::AlignHCenter);
         layout->addSpacing(6);
     }
-    return label;
 }
 
 }  // namespace
@@ -59,19 +59,26 @@ SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app,
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("QWidget#splash { background-color: #f9f9f9; }"));
 
+    // The two longest steps of the start run side by side: a helper thread reads and
+    // resamples the logo while the texts are measured here.
+    std::future<QImage> logo = std::async(std::launch::async, [ratio = devicePixelRatio()] {
+        return logo_image(150, ratio);
+    });
+    auto* version = new QLabel(QStringLiteral("Version ") + qs(VERSION), this);
+    version->setObjectName(QStringLiteral("splash_version"));
+    auto* starting = new QLabel(QStringLiteral("Zensomat wird gestartet…"), this);
+    starting->setObjectName(QStringLiteral("splash_starting"));
+    // Measuring a text sets up the fonts, the longest step on this thread.
+    version->sizeHint();
+    starting->sizeHint();
+
     // Stacked from the top; the free space stays below the texts.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 0, 20, 0);
     layout->setSpacing(0);
-    logo_or_brand(this, layout);
-
-    auto* version = new QLabel(QStringLiteral("Version ") + qs(VERSION), this);
-    version->setObjectName(QStringLiteral("splash_version"));
+    add_logo_or_brand(this, layout, logo);
     layout->addWidget(version, 0, Qt::AlignHCenter);
     layout->addSpacing(4);
-
-    auto* starting = new QLabel(QStringLiteral("Zensomat wird gestartet…"), this);
-    starting->setObjectName(QStringLiteral("splash_starting"));
     layout->addWidget(starting, 0, Qt::AlignHCenter);
     layout->addSpacing(10);
     layout->addStretch(1);
