@@ -18,6 +18,7 @@
 #include "ui/splash_screen.hpp"
 #include "ui/style.hpp"
 #include "ui/update_notice.hpp"
+#include "zensomat/build_settings.hpp"
 
 namespace zensomat {
 
@@ -47,6 +48,9 @@ int run_program(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    // Desktops match the windows to the menu entry by this name (on Wayland it is the
+    // window's application id).
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(build_settings::APP_ID));
     try {
         create_config_dir();
     } catch (const std::exception& error) {
