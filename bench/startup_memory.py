@@ -1,10 +1,18 @@
 #!/usr/bin/env python3
-"""Measures what a teacher waits for and what the idle program costs: the time from
-process start until the splash window is on screen, and the peak memory (VmHWM) once
-the main window stands idle. Runs the program several times in Xvfb with a fresh home
-folder each time and prints the medians.
+"""Measures what a teacher waits for and what the idle program costs, side by side with
+its floor: a bare Qt Widgets program that shows one window of the splash window's size
+(zensomat_splash_yardstick, built by `make bench`).
 
-Usage: startup_memory.py <path to the zensomat program> [runs]"""
+For the program: the time from process start until the splash window is on screen, and
+the peak memory (VmHWM) once the main window stands idle. Each round starts it twice in
+a fresh home folder: first as on the very first day (it creates config.ini and syncs it
+to disk), then again as on every later day. For the yardstick: the time until its window
+is on screen and its peak memory once it stands idle. Everything runs in turns in the
+same Xvfb, so that whatever else the machine does weighs on all alike; the medians and
+the ratios to the yardstick are printed.
+
+Usage: startup_memory.py <zensomat program> [yardstick program] [rounds]
+Without a yardstick (or when it does not exist) only the program is measured."""
 
 import os
 import shutil
@@ -19,6 +27,11 @@ from x11_windows import X, free_display  # noqa: E402
 
 SPLASH_TITLE = "Zensomat - Kreidora"
 MAIN_TITLE = "Zensomat - Kreidora  –  v1.6.1"
+YARDSTICK_TITLE = "Zensomat yardstick"
+IDLE_SECONDS = 1.0
+# What the program may cost over the bare window.
+SPLASH_RATIO_TARGET = 1.5
+MEMORY_MARGIN_TARGET_MIB = 8.0
 
 
 def wait_for(x, title, app, limit):
@@ -39,49 +52,81 @@ def peak_memory_kib(pid):
     raise RuntimeError("no VmHWM in /proc")
 
 
-def one_run(program, display):
-    home = tempfile.mkdtemp(prefix="zensomat-bench-")
+def one_run(x, program, display, home, first_title, idle_title):
+    """Milliseconds until the window titled first_title is on screen, and the peak
+    memory in KiB after the window titled idle_title has stood idle for a while."""
     environment = dict(os.environ, HOME=home, DISPLAY=display)
     environment.pop("QT_QPA_PLATFORM", None)
-    x = X(display)
     started = time.monotonic()
     app = subprocess.Popen([program], env=environment, cwd=home,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        wait_for(x, SPLASH_TITLE, app, 20)
-        splash_ms = (time.monotonic() - started) * 1000
-        window = wait_for(x, MAIN_TITLE, app, 20)
-        time.sleep(1.0)  # idle with the main window shown
+        window = wait_for(x, first_title, app, 20)
+        shown_ms = (time.monotonic() - started) * 1000
+        if idle_title != first_title:
+            window = wait_for(x, idle_title, app, 20)
+        time.sleep(IDLE_SECONDS)
         peak = peak_memory_kib(app.pid)
         x.request_close(window)
         app.wait(timeout=15)
-        return splash_ms, peak
+        return shown_ms, peak
     finally:
         if app.poll() is None:
             app.kill()
             app.wait()
-        shutil.rmtree(home, ignore_errors=True)
+
+
+def medians(results):
+    return (statistics.median(ms for ms, _ in results),
+            statistics.median(kib for _, kib in results) / 1024)
 
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    yardstick = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+    if yardstick and not os.path.exists(yardstick):
+        print(f"no yardstick at {yardstick}; measuring the program alone")
+        yardstick = None
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 7
     number = free_display()
     server = subprocess.Popen([shutil.which("Xvfb"), f":{number}", "-screen", "0",
-                               "1280x1024x24", "-nolisten", "tcp"],
+                               "1280x1024x24", "-nolisten", "tcp", "-noreset"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    display = f":{number}"
+    first, later, bare = [], [], []
     try:
         while not os.path.exists(f"/tmp/.X11-unix/X{number}"):
             time.sleep(0.05)
-        results = [one_run(program, f":{number}") for _ in range(runs)]
+        x = X(display)
+        for _ in range(rounds):
+            home = tempfile.mkdtemp(prefix="zensomat-bench-")
+            try:
+                first.append(one_run(x, program, display, home, SPLASH_TITLE, MAIN_TITLE))
+                later.append(one_run(x, program, display, home, SPLASH_TITLE, MAIN_TITLE))
+                if yardstick:
+                    bare.append(one_run(x, yardstick, display, home, YARDSTICK_TITLE,
+                                        YARDSTICK_TITLE))
+            finally:
+                shutil.rmtree(home, ignore_errors=True)
+        x.close()
     finally:
         server.terminate()
         server.wait()
-    splash = statistics.median(ms for ms, _ in results)
-    peak = statistics.median(kib for _, kib in results)
-    print(f"runs: {runs}")
-    print(f"process start to splash window shown: {splash:.0f} ms (median)")
-    print(f"peak memory at the idle main window: {peak / 1024:.1f} MiB (median VmHWM)")
+
+    print(f"rounds: {rounds} (medians)")
+    rows = [("first start", medians(first)), ("later start", medians(later))]
+    if yardstick:
+        rows.append(("bare Qt window", medians(bare)))
+    print(f"{'':16}{'on screen':>12}{'peak memory':>14}")
+    for name, (ms, mib) in rows:
+        print(f"{name:16}{ms:9.0f} ms{mib:10.1f} MiB")
+    if not yardstick:
+        return
+    bare_ms, bare_mib = medians(bare)
+    for name, (ms, mib) in rows[:2]:
+        print(f"{name}: splash / bare window {ms / bare_ms:.2f} (target at most "
+              f"{SPLASH_RATIO_TARGET}), memory over the bare window {mib - bare_mib:+.1f} MiB "
+              f"(target at most {MEMORY_MARGIN_TARGET_MIB:.0f} MiB)")
 
 
 if __name__ == "__main__":

@@ -67,4 +67,17 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
 
 std::tm local_time_of(std::time_t moment);
 
+// Asks the C library to give large freed blocks back to the system at once. glibc
+// otherwise serves blocks of the size of the last large block freed from its heap, and
+// a heap that has grown once stays grown: the pictures and window icons of a start are
+// a megabyte each and would keep that memory for the whole run.
+void return_large_blocks_promptly();
+
+// A shared library loaded while the program runs, for code that a start should not pay
+// for; nullptr when it cannot be loaded, with the system's reason in `reason`. Loaded
+// libraries stay loaded.
+void* load_shared_library(const char* name, std::string& reason);
+// The address of `symbol` in a library from load_shared_library; nullptr when missing.
+void* shared_library_symbol(void* library, const char* symbol);
+
 }  // namespace zensomat

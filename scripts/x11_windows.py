@@ -1,5 +1,10 @@
 """Finds top-level windows of an X server by title and asks them to close, with Xlib
-through ctypes, so that tests and benchmarks need no extra X tools."""
+through ctypes, so that tests and benchmarks need no extra X tools.
+
+Windows come and go while they are searched: one listed by XQueryTree may be gone when
+its title is read. Xlib's default error handler ends the whole process on the BadWindow
+that follows, so every X error is ignored here instead; the request that failed
+reports its failure through its return value, and a window that is gone is skipped."""
 
 import ctypes
 import os
@@ -44,6 +49,14 @@ class XWindowAttributes(ctypes.Structure):
 
 IS_VIEWABLE = 2
 CLIENT_MESSAGE = 33
+CARDINAL = 6
+
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+
+
+@X_ERROR_HANDLER
+def _ignore_x_error(_display, _event):
+    return 0
 
 
 class X:
@@ -70,12 +83,21 @@ class X:
             ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
         self.lib.XFree.argtypes = [ctypes.c_void_p]
         self.lib.XFlush.argtypes = [ctypes.c_void_p]
+        self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.lib.XSetErrorHandler.restype = ctypes.c_void_p
+        self.lib.XSetErrorHandler.argtypes = [X_ERROR_HANDLER]
+        self.lib.XSetErrorHandler(_ignore_x_error)
         self.display = self.lib.XOpenDisplay(display_name.encode())
         if not self.display:
             raise RuntimeError("cannot open display " + display_name)
         self.root = self.lib.XDefaultRootWindow(self.display)
         self.net_wm_name = self.atom("_NET_WM_NAME")
         self.utf8_string = self.atom("UTF8_STRING")
+
+    def close(self):
+        if self.display:
+            self.lib.XCloseDisplay(self.display)
+            self.display = None
 
     def atom(self, name):
         return self.lib.XInternAtom(self.display, name.encode(), 0)
@@ -103,6 +125,21 @@ class X:
         text = ctypes.string_at(data.value, items.value).decode("utf-8", "replace")
         self.lib.XFree(data)
         return text
+
+    def cardinal(self, window, name):
+        """The first value of a 32-bit CARDINAL property, or None when it is not set."""
+        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+        items, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        status = self.lib.XGetWindowProperty(
+            self.display, window, self.atom(name), 0, 1, 0, CARDINAL,
+            ctypes.byref(kind), ctypes.byref(fmt), ctypes.byref(items), ctypes.byref(after),
+            ctypes.byref(data))
+        if status != 0 or not data.value:
+            return None
+        # Xlib hands 32-bit items over as C longs.
+        value = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0] & 0xFFFFFFFF if items.value else None
+        self.lib.XFree(data)
+        return value
 
     def viewable(self, window):
         attributes = XWindowAttributes()

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "common/errors.hpp"
+#include "common/platform.hpp"
 #include "common/program_folders.hpp"
 #include "storage/settings.hpp"
 #include "ui/logo.hpp"
@@ -18,6 +19,7 @@
 #include "ui/style.hpp"
 #include "ui/translations.hpp"
 #include "ui/update_notice.hpp"
+#include "zensomat/build_settings.hpp"
 
 namespace zensomat {
 
@@ -26,13 +28,16 @@ constexpr int UPDATE_CHECK_DELAY_MS = 3000;
 }  // namespace
 
 void start_app(QMainWindow* root, DesktopServices& desktop) {
-    root->show();
+    // Built before it is shown, so that the window never appears without its content.
     new MainView(root, desktop);
+    forget_logo();  // the header was the last picture drawn from it
+    root->show();
     schedule_once(UPDATE_CHECK_DELAY_MS, root,
                   [root, &desktop] { start_update_check(root, desktop); });
 }
 
 int run_program(int argc, char** argv) {
+    return_large_blocks_promptly();
     // Settings first, before any window: a config.ini that cannot be created stops here.
     try {
         BASE_DIR();
@@ -45,7 +50,9 @@ int run_program(int argc, char** argv) {
 
     QApplication app(argc, argv);
     install_german_translations();
-    _style();  // before the first window, so that none ever shows the desktop's colours
+    // Desktops match the windows to the menu entry by this name (on Wayland it is the
+    // window's application id).
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(build_settings::APP_ID));
     try {
         create_config_dir();
     } catch (const std::exception& error) {
@@ -53,18 +60,31 @@ int run_program(int argc, char** argv) {
         return 1;
     }
 
+    // The program's font, palette and styles come before its first window: widgets that
+    // exist when the font changes keep their texts at the toolkit's size, and no window
+    // may ever show the desktop's colours.
+    _style();
     QMainWindow root;
     root.setObjectName(QStringLiteral("main_window"));
     root.hide();
     QtDesktopServices desktop(&root);
 
-    try {
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(load_logo())));
-    } catch (const std::exception&) {
-        // No logo: the windows keep the toolkit's default icon.
-    }
+    // The icon travels to the window system with every window that carries it, a
+    // megabyte at the logo's own size, so the splash window is put on screen first and
+    // is given the icon right after its first picture; every later window has it from
+    // the start.
+    const auto set_icon = [] {
+        try {
+            // Left as decoded: a palette picture is a quarter of the memory that a
+            // pixmap converted for painting would keep for the whole run.
+            QApplication::setWindowIcon(
+                QIcon(QPixmap::fromImage(load_logo(), Qt::NoFormatConversion)));
+        } catch (const std::exception&) {
+            // No logo: the windows keep the toolkit's default icon.
+        }
+    };
 
-    splash_screen(&root, [&root, &desktop] { start_app(&root, desktop); });
+    splash_screen(&root, [&root, &desktop] { start_app(&root, desktop); }, set_icon);
     return QApplication::exec();
 }
 

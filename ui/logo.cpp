@@ -3,6 +3,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -30,41 +31,162 @@ double lanczos(double x) {
     return LOBES * std::sin(pi_x) * std::sin(pi_x / LOBES) / (pi_x * pi_x);
 }
 
-// For each target pixel along one axis: the first source index and the normalised
-// weights of the source pixels that contribute to it.
-struct Contributions {
+// The weights of one axis. Every target pixel reads the same number of source pixels
+// (`taps`) from its own first index, so the inner loops run a fixed length; a window
+// that would run past the edge starts earlier instead, which only adds pixels outside
+// the kernel, whose weight is zero.
+struct Filter {
+    int taps = 0;
     std::vector<int> first;
-    std::vector<std::vector<double>> weights;
+    std::vector<float> weights;  // target size × taps
+
+    const float* weights_of(int target) const {
+        return weights.data() + static_cast<std::size_t>(target) * static_cast<std::size_t>(taps);
+    }
 };
 
-Contributions contributions(int source_size, int target_size) {
-    Contributions result;
+Filter make_filter(int source_size, int target_size) {
     const double scale = static_cast<double>(source_size) / target_size;
     const double filter_scale = std::max(1.0, scale);  // widen the kernel when shrinking
     const double support = LOBES * filter_scale;
+    Filter filter;
+    // Rounded up to a multiple of four for the four sums of weighted_sum.
+    const int needed = static_cast<int>(std::ceil(2.0 * support)) + 2;
+    filter.taps = std::min(source_size, (needed + 3) / 4 * 4);
+    filter.first.resize(static_cast<std::size_t>(target_size));
+    filter.weights.resize(static_cast<std::size_t>(target_size) * static_cast<std::size_t>(filter.taps));
     for (int i = 0; i < target_size; ++i) {
         const double centre = (i + 0.5) * scale;
-        const int first = std::max(0, static_cast<int>(std::floor(centre - support)));
-        const int last = std::min(source_size - 1, static_cast<int>(std::ceil(centre + support)));
-        std::vector<double> weights;
+        const int first = std::min(std::max(0, static_cast<int>(std::floor(centre - support))),
+                                   source_size - filter.taps);
+        std::vector<double> weights(static_cast<std::size_t>(filter.taps));
         double total = 0.0;
-        for (int s = first; s <= last; ++s) {
-            const double weight = lanczos((s + 0.5 - centre) / filter_scale);
-            weights.push_back(weight);
-            total += weight;
+        for (int k = 0; k < filter.taps; ++k) {
+            weights[static_cast<std::size_t>(k)] = lanczos((first + k + 0.5 - centre) / filter_scale);
+            total += weights[static_cast<std::size_t>(k)];
         }
-        if (total != 0.0) {
-            for (double& weight : weights) {
-                weight /= total;
-            }
+        float* out = filter.weights.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(filter.taps);
+        for (int k = 0; k < filter.taps; ++k) {
+            out[k] = static_cast<float>(total != 0.0 ? weights[static_cast<std::size_t>(k)] / total
+                                                     : weights[static_cast<std::size_t>(k)]);
         }
-        result.first.push_back(first);
-        result.weights.push_back(std::move(weights));
+        filter.first[static_cast<std::size_t>(i)] = first;
     }
-    return result;
+    return filter;
 }
 
-using Pixels = std::vector<std::array<double, 4>>;
+// Premultiplied red, green, blue and alpha. Where the compiler has vector types the
+// four channels sit in one register, and a weighted add is one multiply and one add.
+#if defined(__GNUC__) || defined(__clang__)
+using Pixel = float __attribute__((vector_size(16)));
+Pixel make_pixel(float red, float green, float blue, float alpha) { return Pixel{red, green, blue, alpha}; }
+#else
+struct Pixel {
+    std::array<float, 4> channel{};
+
+    float operator[](std::size_t c) const { return channel[c]; }
+    Pixel& operator+=(const Pixel& other) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            channel[c] += other.channel[c];
+        }
+        return *this;
+    }
+    friend Pixel operator*(float weight, Pixel pixel) {
+        for (float& value : pixel.channel) {
+            value *= weight;
+        }
+        return pixel;
+    }
+};
+Pixel make_pixel(float red, float green, float blue, float alpha) { return Pixel{{red, green, blue, alpha}}; }
+#endif
+
+// One weighted sum over `count` neighbouring pixels. Four partial sums let the additions
+// overlap instead of each waiting for the one before.
+Pixel weighted_sum(const float* weights, const Pixel* pixels, int count) {
+    Pixel sum0{};
+    Pixel sum1{};
+    Pixel sum2{};
+    Pixel sum3{};
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        sum0 += weights[k] * pixels[k];
+        sum1 += weights[k + 1] * pixels[k + 1];
+        sum2 += weights[k + 2] * pixels[k + 2];
+        sum3 += weights[k + 3] * pixels[k + 3];
+    }
+    for (; k < count; ++k) {
+        sum0 += weights[k] * pixels[k];
+    }
+    sum0 += sum1;
+    sum2 += sum3;
+    sum0 += sum2;
+    return sum0;
+}
+
+Pixel premultiplied(QRgb pixel, bool already) {
+    const auto alpha = static_cast<float>(qAlpha(pixel));
+    const float factor = already ? 1.0f : alpha / 255.0f;
+    return make_pixel(static_cast<float>(qRed(pixel)) * factor, static_cast<float>(qGreen(pixel)) * factor,
+                      static_cast<float>(qBlue(pixel)) * factor, alpha);
+}
+
+// Reads the rows of a picture as premultiplied pixels. Palette pictures (as logo.png
+// is) and straight or premultiplied ARGB are read as they are; anything else is
+// converted once.
+class RowReader {
+public:
+    explicit RowReader(const QImage& source) {
+        switch (source.format()) {
+        case QImage::Format_Indexed8:
+            image_ = source;
+            for (const QRgb colour : source.colorTable()) {
+                palette_.push_back(premultiplied(colour, false));
+            }
+            palette_.resize(256);  // an index past the table reads as transparent
+            break;
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            image_ = source;
+            break;
+        default:
+            image_ = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+    }
+
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+
+    void read(int y, Pixel* out) const {
+        const uchar* line = image_.constScanLine(y);
+        const int width = image_.width();
+        if (!palette_.empty()) {
+            for (int x = 0; x < width; ++x) {
+                out[x] = palette_[line[x]];
+            }
+            return;
+        }
+        const bool already = image_.format() == QImage::Format_ARGB32_Premultiplied;
+        const auto* row = reinterpret_cast<const QRgb*>(line);
+        for (int x = 0; x < width; ++x) {
+            out[x] = premultiplied(row[x], already);
+        }
+    }
+
+private:
+    QImage image_;
+    std::vector<Pixel> palette_;
+};
+
+struct DecodedLogo {
+    std::filesystem::path path;
+    QImage image;
+};
+
+DecodedLogo& decoded_logo() {
+    static DecodedLogo logo;
+    return logo;
+}
 
 }  // namespace
 
@@ -72,64 +194,92 @@ std::filesystem::path LOGO_PATH() { return BASE_DIR() / "logo.png"; }
 
 QImage load_logo() {
     const std::filesystem::path path = LOGO_PATH();
-    QImageReader reader(qs(path_to_utf8(path)));
+    DecodedLogo& cached = decoded_logo();
+    if (!cached.image.isNull() && cached.path == path) {
+        return cached.image;
+    }
+    // Qt's own PNG reader, named up front: guessing the format would load every image
+    // format plugin (and libjpeg) to ask which one knows the file.
+    QImageReader reader(qs(path_to_utf8(path)), QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
     if (image.isNull()) {
         throw Error("Die Datei " + quoted_path(path) +
                     " kann nicht gelesen werden: " + utf8(reader.errorString()));
     }
+    // Kept as decoded: a palette picture takes a quarter of the memory of ARGB, and the
+    // resampling reads either.
+    cached = {path, std::move(image)};
+    return cached.image;
+}
+
+void forget_logo() { decoded_logo() = {}; }
+
+QImage logo_image(int size, qreal device_pixel_ratio) {
+    const int pixels = std::max(1, qRound(size * device_pixel_ratio));
+    QImage image = lanczos_resize(load_logo(), pixels, pixels);
+    image.setDevicePixelRatio(device_pixel_ratio);
     return image;
 }
 
-QImage load_logo(int size) { return lanczos_resize(load_logo(), size, size); }
+QPixmap logo_pixmap(int size, qreal device_pixel_ratio) {
+    return QPixmap::fromImage(logo_image(size, device_pixel_ratio));
+}
 
 QImage lanczos_resize(const QImage& source, int width, int height) {
-    const QImage input = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const RowReader input(source);
     const int in_w = input.width();
     const int in_h = input.height();
     if (in_w == 0 || in_h == 0 || width <= 0 || height <= 0) {
         throw Error("Das Bild hat keine Fläche und kann nicht skaliert werden.");
     }
+    const Filter across = make_filter(in_w, width);
+    const Filter down = make_filter(in_h, height);
 
-    // Horizontal pass into a width × in_h buffer, then vertical into the result.
-    const Contributions across = contributions(in_w, width);
-    Pixels middle(static_cast<std::size_t>(width) * in_h);
-    for (int y = 0; y < in_h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(input.constScanLine(y));
+    // Source rows are filtered across as the vertical pass first needs them and kept in a
+    // ring of as many rows as one vertical window spans: the windows only move down, so
+    // each row is filtered once, and no buffer of the whole half-done picture is needed.
+    const auto width_u = static_cast<std::size_t>(width);
+    std::vector<Pixel> source_row(static_cast<std::size_t>(in_w));
+    std::vector<Pixel> ring(static_cast<std::size_t>(down.taps) * width_u);
+    const auto ring_row = [&](int y) {
+        return ring.data() + static_cast<std::size_t>(y % down.taps) * width_u;
+    };
+    int next_row = 0;
+    const auto filter_across = [&](int y) {
+        input.read(y, source_row.data());
+        Pixel* out = ring_row(y);
         for (int x = 0; x < width; ++x) {
-            std::array<double, 4> sum{};
-            const auto& weights = across.weights[static_cast<std::size_t>(x)];
-            for (std::size_t k = 0; k < weights.size(); ++k) {
-                const QRgb pixel = row[across.first[static_cast<std::size_t>(x)] + static_cast<int>(k)];
-                sum[0] += weights[k] * qRed(pixel);
-                sum[1] += weights[k] * qGreen(pixel);
-                sum[2] += weights[k] * qBlue(pixel);
-                sum[3] += weights[k] * qAlpha(pixel);
-            }
-            middle[static_cast<std::size_t>(y) * width + x] = sum;
+            out[x] = weighted_sum(across.weights_of(x),
+                                  source_row.data() + across.first[static_cast<std::size_t>(x)],
+                                  across.taps);
         }
-    }
+    };
 
-    const Contributions down = contributions(in_h, height);
     QImage output(width, height, QImage::Format_ARGB32_Premultiplied);
+    std::vector<Pixel> sums(width_u);
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(output.scanLine(y));
-        const auto& weights = down.weights[static_cast<std::size_t>(y)];
-        for (int x = 0; x < width; ++x) {
-            std::array<double, 4> sum{};
-            for (std::size_t k = 0; k < weights.size(); ++k) {
-                const auto& pixel =
-                    middle[static_cast<std::size_t>(down.first[static_cast<std::size_t>(y)] +
-                                                    static_cast<int>(k)) * width + x];
-                for (int c = 0; c < 4; ++c) {
-                    sum[static_cast<std::size_t>(c)] += weights[k] * pixel[static_cast<std::size_t>(c)];
-                }
+        const int first = down.first[static_cast<std::size_t>(y)];
+        while (next_row < first + down.taps) {
+            filter_across(next_row++);
+        }
+        // Row by row, so that the sums of neighbouring pixels are independent.
+        std::fill(sums.begin(), sums.end(), Pixel{});
+        const float* weights = down.weights_of(y);
+        for (int k = 0; k < down.taps; ++k) {
+            const Pixel* row = ring_row(first + k);
+            for (std::size_t x = 0; x < width_u; ++x) {
+                sums[x] += weights[k] * row[x];
             }
+        }
+        auto* out = reinterpret_cast<QRgb*>(output.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const Pixel& sum = sums[static_cast<std::size_t>(x)];
             const int alpha = std::clamp(static_cast<int>(std::lround(sum[3])), 0, 255);
-            const auto channel = [&](double value) {
+            const auto channel = [&](float value) {
                 return std::clamp(static_cast<int>(std::lround(value)), 0, alpha);
             };
-            row[x] = qRgba(channel(sum[0]), channel(sum[1]), channel(sum[2]), alpha);
+            out[x] = qRgba(channel(sum[0]), channel(sum[1]), channel(sum[2]), alpha);
         }
     }
     return output;

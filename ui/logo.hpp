@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 
 #include <filesystem>
 
@@ -9,11 +10,20 @@ namespace zensomat {
 // logo.png in BASE_DIR; optional, every use has its own fallback.
 std::filesystem::path LOGO_PATH();
 
-// The logo at its own size; throws Error with a readable description when it is
-// missing or cannot be decoded.
+// The logo at its own size. The window icon, the splash and the header all start from
+// it, so it is decoded once and kept until forget_logo(); a call for another path (a
+// test moving BASE_DIR) decodes afresh. Throws Error with a readable description on
+// every call while the file is missing or cannot be decoded.
 QImage load_logo();
-// The logo resized to size × size with Lanczos resampling; throws like load_logo.
-QImage load_logo(int size);
+// Lets go of the decoded logo once nothing more is drawn from it.
+void forget_logo();
+
+// The logo as a size × size picture for a screen with the given device pixel ratio:
+// resampled to size × ratio device pixels and tagged with the ratio, so that it stays
+// sharp on scaled screens. Throws like load_logo. logo_image may run on a helper
+// thread, as long as no other call into this file runs at the same time.
+QImage logo_image(int size, qreal device_pixel_ratio);
+QPixmap logo_pixmap(int size, qreal device_pixel_ratio);
 
 // Lanczos resampling (a = 3) in both directions, done on premultiplied pixels so that
 // transparent edges do not bleed dark fringes into the picture.

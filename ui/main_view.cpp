@@ -66,7 +66,7 @@ void MainView::build_header(QWidget* outer) {
 
     auto* logo = new QLabel(header);
     try {
-        logo->setPixmap(QPixmap::fromImage(load_logo(100)));
+        logo->setPixmap(logo_pixmap(100, root->devicePixelRatio()));
         logo->setObjectName(QStringLiteral("header_logo"));
         logo->setAccessibleName(QStringLiteral("Kreidora"));
     } catch (const std::exception&) {

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <future>
+#include <utility>
 
 #include "common/errors.hpp"
 #include "common/version.hpp"
@@ -25,10 +27,10 @@ constexpr int STEP_MS = 50;
 constexpr int HOLD_MS = 1200;
 constexpr double STEP = 0.05;
 
-QLabel* logo_or_brand(QWidget* parent, QVBoxLayout* layout) {
+void add_logo_or_brand(QWidget* parent, QVBoxLayout* layout, std::future<QImage>& logo) {
     auto* label = new QLabel(parent);
     try {
-        label->setPixmap(QPixmap::fromImage(load_logo(150)));
+        label->setPixmap(QPixmap::fromImage(logo.get()));
         label->setObjectName(QStringLiteral("splash_logo"));
         layout->addSpacing(10);
         layout->addWidget(label, 0, Qt::AlignHCenter);
@@ -43,31 +45,40 @@ QLabel* logo_or_brand(QWidget* parent, QVBoxLayout* layout) {
         layout->addWidget(label, 0, Qt::AlignHCenter);
         layout->addSpacing(6);
     }
-    return label;
 }
 
 }  // namespace
 
-SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app)
-    : QWidget(root, Qt::Window | Qt::FramelessWindowHint), start_app_(std::move(start_app)) {
+SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app,
+                           std::function<void()> after_first_frame)
+    : QWidget(root, Qt::Window | Qt::FramelessWindowHint),
+      start_app_(std::move(start_app)),
+      after_first_frame_(std::move(after_first_frame)) {
     setObjectName(QStringLiteral("splash"));
     setWindowTitle(qs(std::string(APP_NAME)));
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("QWidget#splash { background-color: #f9f9f9; }"));
 
+    // The two longest steps of the start run side by side: a helper thread reads and
+    // resamples the logo while the texts are measured here.
+    std::future<QImage> logo = std::async(std::launch::async, [ratio = devicePixelRatio()] {
+        return logo_image(150, ratio);
+    });
+    auto* version = new QLabel(QStringLiteral("Version ") + qs(VERSION), this);
+    version->setObjectName(QStringLiteral("splash_version"));
+    auto* starting = new QLabel(QStringLiteral("Zensomat wird gestartet…"), this);
+    starting->setObjectName(QStringLiteral("splash_starting"));
+    // Measuring a text sets up the fonts, the longest step on this thread.
+    version->sizeHint();
+    starting->sizeHint();
+
+    // Stacked from the top; the free space stays below the texts.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 0, 20, 0);
     layout->setSpacing(0);
-    layout->addStretch(1);
-    logo_or_brand(this, layout);
-
-    auto* version = new QLabel(QStringLiteral("Version ") + qs(VERSION), this);
-    version->setObjectName(QStringLiteral("splash_version"));
+    add_logo_or_brand(this, layout, logo);
     layout->addWidget(version, 0, Qt::AlignHCenter);
     layout->addSpacing(4);
-
-    auto* starting = new QLabel(QStringLiteral("Zensomat wird gestartet…"), this);
-    starting->setObjectName(QStringLiteral("splash_starting"));
     layout->addWidget(starting, 0, Qt::AlignHCenter);
     layout->addSpacing(10);
     layout->addStretch(1);
@@ -82,15 +93,31 @@ SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app)
     fade_in();
 }
 
+void SplashWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (after_first_frame_) {
+        // The picture goes to the screen once this paint returns; the queued call runs
+        // on the next turn of the event loop, after that.
+        QMetaObject::invokeMethod(this, std::exchange(after_first_frame_, {}), Qt::QueuedConnection);
+    }
+}
+
+void SplashWindow::show_opacity(double opacity) {
+    setWindowOpacity(opacity);
+    // Qt hands the opacity to the window system when it next flushes its connection,
+    // which an idle event loop does with the next input event; sync sends it now.
+    QGuiApplication::sync();
+}
+
 void SplashWindow::fade_in() {
     alpha_ += STEP;
     if (alpha_ >= 1.0) {
         alpha_ = 1.0;  // the fade-out counts down from exactly 1
-        setWindowOpacity(1.0);
+        show_opacity(1.0);
         schedule_once(HOLD_MS, this, [this] { fade_out(); });
         return;
     }
-    setWindowOpacity(alpha_);
+    show_opacity(alpha_);
     schedule_once(STEP_MS, this, [this] { fade_in(); });
 }
 
@@ -98,16 +125,21 @@ void SplashWindow::fade_out() {
     alpha_ -= STEP;
     if (alpha_ <= 0.0) {
         auto start_app = std::move(start_app_);
+        auto after_first_frame = std::move(after_first_frame_);
         delete this;  // gone before the main window appears
+        if (after_first_frame) {
+            after_first_frame();  // never painted: the work must not be lost
+        }
         start_app();
         return;
     }
-    setWindowOpacity(alpha_);
+    show_opacity(alpha_);
     schedule_once(STEP_MS, this, [this] { fade_out(); });
 }
 
-void splash_screen(QWidget* root, std::function<void()> start_app) {
-    new SplashWindow(root, std::move(start_app));
+void splash_screen(QWidget* root, std::function<void()> start_app,
+                   std::function<void()> after_first_frame) {
+    new SplashWindow(root, std::move(start_app), std::move(after_first_frame));
 }
 
 }  // namespace zensomat

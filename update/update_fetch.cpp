@@ -1,15 +1,15 @@
 #include "update/update_fetch.hpp"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <exception>
 #include <memory>
 
+#include "common/errors.hpp"
 #include "common/platform.hpp"
 #include "common/printed_repr.hpp"
 #include "common/program_folders.hpp"
 #include "common/version.hpp"
+#include "update/curl_library.hpp"
 #include "update/failure_text.hpp"
 #include "update/update_file.hpp"
 #include "zensomat/build_settings.hpp"
@@ -83,15 +83,15 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 // curl_global_init must run once before the first handle, and not every curl build
 // guards it against two threads at once; a function-local static does.
-CURLcode curl_ready() {
-    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+CURLcode curl_ready(const CurlLibrary& curl) {
+    static const CURLcode result = curl.global_init(CURL_GLOBAL_DEFAULT);
     return result;
 }
 
 FetchOutcome failed(std::string failure) { return {std::nullopt, std::move(failure)}; }
 
-std::string curl_failure(CURLcode code, const char* detail) {
-    std::string details = std::to_string(static_cast<int>(code)) + " " + curl_easy_strerror(code);
+std::string curl_failure(const CurlLibrary& curl, CURLcode code, const char* detail) {
+    std::string details = std::to_string(static_cast<int>(code)) + " " + curl.easy_strerror(code);
     if (*detail != '\0') {
         details += ": ";
         details += detail;
@@ -100,13 +100,20 @@ std::string curl_failure(CURLcode code, const char* detail) {
 }
 
 FetchOutcome fetch(const FetchOptions& options) {
-    if (const CURLcode init = curl_ready(); init != CURLE_OK) {
-        return failed(curl_failure(init, ""));
+    const CurlLibrary* loaded = nullptr;
+    try {
+        loaded = &curl_library();
+    } catch (const Error& error) {
+        return failed(printed_failure("CurlError", text_from_bytes(error.what())));
     }
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
-                                                                     &curl_easy_cleanup);
+    const CurlLibrary& lib = *loaded;
+    if (const CURLcode init = curl_ready(lib); init != CURLE_OK) {
+        return failed(curl_failure(lib, init, ""));
+    }
+    const std::unique_ptr<CURL, decltype(lib.easy_cleanup)> handle(lib.easy_init(),
+                                                                   lib.easy_cleanup);
     if (!handle) {
-        return failed(curl_failure(CURLE_FAILED_INIT, ""));
+        return failed(curl_failure(lib, CURLE_FAILED_INIT, ""));
     }
     CURL* const curl = handle.get();
 
@@ -121,7 +128,7 @@ FetchOutcome fetch(const FetchOptions& options) {
     CURLcode result = CURLE_OK;
     const auto set = [&](CURLoption option, auto value) {
         if (result == CURLE_OK) {
-            result = curl_easy_setopt(curl, option, value);
+            result = lib.easy_setopt(curl, option, value);
         }
     };
     set(CURLOPT_ERRORBUFFER, detail);
@@ -143,7 +150,7 @@ FetchOutcome fetch(const FetchOptions& options) {
         set(CURLOPT_CAINFO, ca_bundle.c_str());
         // The shipped bundle alone decides. TLS back ends without a CA folder refuse
         // this option, which is just as good.
-        curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        lib.easy_setopt(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     }
     set(CURLOPT_CONNECTTIMEOUT, options.timeout_seconds);
     set(CURLOPT_PREREQFUNCTION, &on_connected);
@@ -156,10 +163,10 @@ FetchOutcome fetch(const FetchOptions& options) {
     set(CURLOPT_XFERINFOFUNCTION, &on_progress);
     set(CURLOPT_XFERINFODATA, &transfer);
     if (result != CURLE_OK) {
-        return failed(curl_failure(result, detail));
+        return failed(curl_failure(lib, result, detail));
     }
 
-    result = curl_easy_perform(curl);
+    result = lib.easy_perform(curl);
     if (transfer.failure) {
         std::rethrow_exception(transfer.failure);
     }
@@ -177,10 +184,10 @@ FetchOutcome fetch(const FetchOptions& options) {
             "Antwort größer als " + std::to_string(options.max_body_bytes) + " Bytes"));
     }
     if (result != CURLE_OK) {
-        return failed(curl_failure(result, detail));
+        return failed(curl_failure(lib, result, detail));
     }
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) {
         return failed(printed_failure("HttpError", "HTTP-Status " + std::to_string(status)));
     }

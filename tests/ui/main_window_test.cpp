@@ -111,6 +111,31 @@ TEST_F(MainWindowTest, windowSizeFollowsItsContent) {
     EXPECT_NE(root->size(), with_points);
 }
 
+TEST(MainWindowStart, isNeverShownWithoutItsContent) {
+    FakeDesktopServices desktop;
+    ManualTimers timers;
+    QMainWindow root;
+    // What the window holds at the moment it is shown.
+    struct ShowWatcher : QObject {
+        int shows = 0;
+        bool complete = false;
+        bool eventFilter(QObject* target, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                auto* window = static_cast<QMainWindow*>(target);
+                ++shows;
+                complete = window->findChild<QLabel*>("header_logo") != nullptr &&
+                           window->findChild<QLabel*>("start_title") != nullptr &&
+                           window->windowTitle() == QStringLiteral("Zensomat - Kreidora  –  v1.6.1");
+            }
+            return false;
+        }
+    } watcher;
+    root.installEventFilter(&watcher);
+    start_app(&root, desktop);
+    EXPECT_EQ(watcher.shows, 1);
+    EXPECT_TRUE(watcher.complete);
+}
+
 TEST(MainWindowWithoutLogo, showsTheBrandInBold) {
     zensomat::testing::set_base_dir(home() / "leer");
     FakeDesktopServices desktop;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Starts the built program in a real X server (Xvfb) with a fresh home folder and
-checks what a teacher meets first: the main window with its title after the splash
-window, config.ini with its four lines, and a clean end when the window is closed.
+checks what a teacher meets first: the splash window fading in and out step by step
+(each opacity reaches the X server when it is set, not with the next input event), the
+main window with its title after it, config.ini with its four lines, and a clean end
+when the window is closed.
 
 Usage: real_window_test.py <path to the zensomat program>
 Exit code 77 tells CTest that the test could not run here (no Xvfb)."""
@@ -17,6 +19,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from x11_windows import X, free_display  # noqa: E402
 
 TITLE = "Zensomat - Kreidora  –  v1.6.1"
+SPLASH_TITLE = "Zensomat - Kreidora"
+OPAQUE = 0xFFFFFFFF
 SKIP = 77
 
 
@@ -46,13 +50,25 @@ def main():
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         x = X(f":{number}")
 
-        window = None
+        # The opacities that the X server holds for the splash window while it fades: a
+        # step that waited for an input event would leave it at the first one.
+        window, splash, opacities = None, None, set()
         deadline = time.monotonic() + 30
         while window is None and time.monotonic() < deadline and app.poll() is None:
             window = x.find_viewable(TITLE)
-            time.sleep(0.1)
+            if splash is None:
+                splash = x.find_viewable(SPLASH_TITLE)
+            if splash is not None:
+                opacity = x.cardinal(splash, "_NET_WM_WINDOW_OPACITY")
+                if opacity is not None:
+                    opacities.add(opacity)
+            time.sleep(0.02)
         if window is None:
             raise AssertionError(f"no window titled {TITLE!r} appeared")
+        if len(opacities) < 5 or OPAQUE not in opacities:
+            shown = sorted(round(value / OPAQUE, 2) for value in opacities)
+            raise AssertionError(f"the splash window's opacity reached the X server as {shown} "
+                                 "only, not step by step up to 1.0")
         shown_after = time.monotonic() - started
         if shown_after < 2.5:
             raise AssertionError(f"main window appeared after {shown_after:.1f} s, "
