@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "common/unicode.hpp"
@@ -32,6 +33,7 @@ constexpr std::array<HighByte, 27> HIGH_BYTES = {{
 }};
 
 constexpr char BULLET = '\x95';
+constexpr char32_t BULLET_CODE_POINT = 0x2022;
 constexpr char32_t ZERO_WIDTH_JOINER = 0x200D;
 
 std::optional<char> win_ansi_byte(char32_t cp) {
@@ -106,11 +108,12 @@ void append_fallback(std::string& out, char32_t cp) {
 
 }  // namespace
 
-void append_win_ansi(std::string& out, std::string_view text) {
+bool append_win_ansi(std::string& out, std::string_view text) {
     static const UNormalizer2* const nfc = composition();
     char32_t previous = 0;        // the code point behind out.back(), for marks typed apart
     bool in_joined_emoji = false;  // a pictograph after a joiner belongs to the one before
     bool in_flag = false;          // two regional indicators make one flag
+    bool as_typed = true;
     const char* const data = text.data();
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -137,6 +140,7 @@ void append_win_ansi(std::string& out, std::string_view text) {
                    has_property(cp, UCHAR_EMOJI_MODIFIER)) {
             // variation selectors, tags and skin tones only change how the symbol looks
         } else if (is_mark(cp)) {
+            as_typed = false;
             // "e" followed by U+0301 is "é", which the font has
             const UChar32 composed = nfc && previous != 0
                                          ? unorm2_composePair(nfc, static_cast<UChar32>(previous),
@@ -161,8 +165,67 @@ void append_win_ansi(std::string& out, std::string_view text) {
             previous = 0;
         } else {
             append_fallback(out, cp);
+            as_typed = false;
             previous = 0;
             in_joined_emoji = in_flag = false;
+        }
+    }
+    return as_typed;
+}
+
+void append_for_unicode_font(std::string& out, std::string_view text,
+                             const std::function<bool(char32_t)>& has_glyph) {
+    static const UNormalizer2* const nfc = composition();
+    const char32_t stand_in = has_glyph(BULLET_CODE_POINT) ? BULLET_CODE_POINT : U'?';
+    char32_t letter = 0;         // the character just written, for a mark the font lacks
+    std::size_t letter_at = 0;   // where its bytes begin in out
+    bool in_joined_emoji = false;
+    bool in_flag = false;
+    const auto put = [&](char32_t cp, bool takes_marks) {
+        letter = takes_marks ? cp : 0;
+        letter_at = out.size();
+        append_utf8(out, cp);
+        in_joined_emoji = in_flag = false;
+    };
+    const auto put_if_shown = [&](char32_t cp) {
+        const bool shown = has_glyph(cp);
+        put(shown ? cp : stand_in, shown);
+    };
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t cp = next_code_point(text, pos);
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+            put(is_space(cp) ? U' ' : U'?', false);
+        } else if (win_ansi_byte(cp)) {
+            put_if_shown(cp);
+        } else if (cp == ZERO_WIDTH_JOINER) {
+            in_joined_emoji = true;
+        } else if (has_property(cp, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+                   has_property(cp, UCHAR_EMOJI_MODIFIER)) {
+            // as in WinAnsi: they only change how a symbol looks
+        } else if (is_mark(cp) && has_glyph(cp)) {
+            // drawn over the letter before it, and read back as typed
+            append_utf8(out, cp);
+            letter = 0;
+        } else if (is_mark(cp)) {
+            const UChar32 composed = nfc && letter != 0
+                                         ? unorm2_composePair(nfc, static_cast<UChar32>(letter),
+                                                              static_cast<UChar32>(cp))
+                                         : -1;
+            if (composed >= 0 && has_glyph(static_cast<char32_t>(composed))) {
+                out.resize(letter_at);
+                put(static_cast<char32_t>(composed), true);
+            }
+        } else if (is_pictograph(cp)) {
+            const bool regional = has_property(cp, UCHAR_REGIONAL_INDICATOR);
+            if (!in_joined_emoji && !(regional && in_flag)) {
+                append_utf8(out, stand_in);
+            }
+            in_flag = regional && !in_flag;
+            in_joined_emoji = false;
+            letter = 0;
+        } else {
+            put_if_shown(cp);
         }
     }
 }
