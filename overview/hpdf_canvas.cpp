@@ -3,8 +3,10 @@
 #include <hpdf.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -12,11 +14,47 @@
 
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
+#include "overview/glyph_coverage.hpp"
 #include "overview/win_ansi.hpp"
 
 namespace zensomat {
 
 namespace {
+
+// Where Debian's fonts-dejavu-core and fonts-noto-core put their sans-serif faces.
+constexpr const char* DEJAVU_FOLDER = "/usr/share/fonts/truetype/dejavu";
+constexpr const char* NOTO_FOLDER = "/usr/share/fonts/truetype/noto";
+
+// The map from a font's codes to the characters they stand for, for a font in libharu's
+// UTF-8 encoding, whose codes are the characters of the Basic Multilingual Plane
+// themselves. A range may vary only in its last byte and a block may hold at most 100
+// ranges; surrogate codes stand for no character.
+std::string identity_to_unicode_map() {
+    std::vector<unsigned> high_bytes;
+    for (unsigned high = 0; high <= 0xFF; ++high) {
+        if (high < 0xD8 || high > 0xDF) {
+            high_bytes.push_back(high);
+        }
+    }
+    std::string map =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (std::size_t first = 0; first < high_bytes.size(); first += 100) {
+        const std::size_t count = std::min<std::size_t>(100, high_bytes.size() - first);
+        map += std::to_string(count) + " beginbfrange\n";
+        for (std::size_t i = first; i < first + count; ++i) {
+            char line[32];
+            std::snprintf(line, sizeof line, "<%02X00> <%02XFF> <%02X00>\n", high_bytes[i],
+                          high_bytes[i], high_bytes[i]);
+            map += line;
+        }
+        map += "endbfrange\n";
+    }
+    map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return map;
+}
 
 struct LibraryError {
     HPDF_STATUS code = HPDF_OK;
@@ -66,9 +104,10 @@ class HpdfCanvas final : public PdfCanvas {
 public:
     // With a memory pool libharu takes its many small pieces from large blocks, which
     // makes a report of thousands of pages noticeably quicker to draw and to free.
-    HpdfCanvas()
+    explicit HpdfCanvas(UnicodeFontFiles unicode_font_files)
         : document_(HPDF_NewEx(remember_error, nullptr, nullptr, POOL_BLOCK_SIZE, &error_),
-                    HPDF_Free) {}
+                    HPDF_Free),
+          unicode_font_files_(std::move(unicode_font_files)) {}
     HpdfCanvas(const HpdfCanvas&) = delete;
     HpdfCanvas& operator=(const HpdfCanvas&) = delete;
 
@@ -82,13 +121,21 @@ public:
     }
 
     void set_font(std::string_view name, double size) override {
-        check(HPDF_Page_SetFontAndSize(page_, font(name), static_cast<HPDF_REAL>(size)));
+        const HPDF_Font handle = font(name);
+        font_size_ = static_cast<HPDF_REAL>(size);
+        check(HPDF_Page_SetFontAndSize(page_, handle, font_size_));
+        standard_font_ = page_font_ = handle;
+        face_ = name == HELVETICA        ? Face::Regular
+                : name == HELVETICA_BOLD ? Face::Bold
+                                         : Face::None;
     }
 
     void text_left(double x, double y, std::string_view text) override {
         show(static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y), encode(text));
     }
 
+    // The width comes from the font that encode chose, so a text in the Unicode font
+    // ends where a text in Helvetica would.
     void text_right(double x, double y, std::string_view text) override {
         const char* encoded = encode(text);
         const HPDF_REAL width = HPDF_Page_TextWidth(page_, encoded);
@@ -162,8 +209,17 @@ private:
         }
     }
 
+    // For a libharu failure that must not end the report, such as a font file that it
+    // cannot read.
+    void forget_error() {
+        HPDF_ResetError(doc());
+        error_ = {};
+    }
+
     void add_page() {
         page_ = HPDF_AddPage(doc());
+        standard_font_ = page_font_ = nullptr;
+        face_ = Face::None;
         check_no_error();
         check(HPDF_Page_SetWidth(page_, width_));
         check(HPDF_Page_SetHeight(page_, height_));
@@ -181,11 +237,84 @@ private:
         return handle;
     }
 
-    // The WinAnsi text stays valid until the next call of encode.
+    // Encodes the text for the font that shows it and makes that font the page's own:
+    // the standard font whenever WinAnsi keeps every letter, else the Unicode font of
+    // the same weight. The text stays valid until the next call of encode.
     const char* encode(std::string_view text) {
         encoded_.clear();
-        append_win_ansi(encoded_, text);
+        const UnicodeFont* unicode = append_win_ansi(encoded_, text) ? nullptr : unicode_font();
+        if (unicode) {
+            encoded_.clear();
+            append_for_unicode_font(encoded_, text,
+                                    [unicode](char32_t cp) { return unicode->coverage.has(cp); });
+        }
+        use_font(unicode ? unicode->font : standard_font_);
         return encoded_.c_str();
+    }
+
+    void use_font(HPDF_Font handle) {
+        if (handle != page_font_) {
+            check(HPDF_Page_SetFontAndSize(page_, handle, font_size_));
+            page_font_ = handle;
+        }
+    }
+
+    struct UnicodeFont {
+        HPDF_Font font = nullptr;
+        GlyphCoverage coverage;
+    };
+
+    // Loaded when the first text needs it, so that a report without such texts carries
+    // no font and pays nothing for it.
+    const UnicodeFont* unicode_font() {
+        if (face_ == Face::None) {
+            return nullptr;
+        }
+        const bool bold = face_ == Face::Bold;
+        UnicodeFace& face = unicode_faces_[bold ? 1 : 0];
+        if (!face.tried) {
+            face.tried = true;
+            face.font = load_unicode_font(bold ? unicode_font_files_.bold
+                                               : unicode_font_files_.regular);
+        }
+        return face.font ? &*face.font : nullptr;
+    }
+
+    std::optional<UnicodeFont> load_unicode_font(const std::vector<std::filesystem::path>& files) {
+        for (const std::filesystem::path& file : files) {
+            std::optional<GlyphCoverage> coverage = GlyphCoverage::of_font_file(file);
+            if (!coverage) {
+                continue;
+            }
+            if (!utf_encodings_) {
+                check(HPDF_UseUTFEncodings(doc()));
+                utf_encodings_ = true;
+            }
+            // Embedded, libharu writes only the outlines of the glyphs drawn.
+            const char* name = HPDF_LoadTTFontFromFile(doc(), file.string().c_str(), HPDF_TRUE);
+            const HPDF_Font handle = name ? HPDF_GetFont(doc(), name, "UTF-8") : nullptr;
+            if (!handle || error_.code != HPDF_OK) {
+                forget_error();
+                continue;
+            }
+            repair_to_unicode_map(handle);
+            return UnicodeFont{handle, *coverage};
+        }
+        return std::nullopt;
+    }
+
+    // libharu 2.3 gives a font in UTF-8 its encoding's CID map as the map back to the
+    // characters, which PDF readers rightly reject; poppler then guesses from the
+    // embedded font, others may not. The right map is the identity.
+    void repair_to_unicode_map(HPDF_Font handle) {
+        auto* map =
+            static_cast<HPDF_Dict>(HPDF_Dict_GetItem(handle, "ToUnicode", HPDF_OCLASS_DICT));
+        if (!map || !map->stream || map->stream->type != HPDF_STREAM_MEMORY) {
+            forget_error();
+            return;
+        }
+        HPDF_MemStream_FreeData(map->stream);
+        check(HPDF_Stream_WriteStr(map->stream, identity_to_unicode_map().c_str()));
     }
 
     void show(HPDF_REAL x, HPDF_REAL y, const char* text) {
@@ -212,12 +341,34 @@ private:
     std::vector<std::pair<std::string, HPDF_Font>> fonts_;
     std::string encoded_;
     bool in_text_ = false;
+
+    // The weight of the standard font set last, which picks the Unicode font.
+    enum class Face { None, Regular, Bold };
+    struct UnicodeFace {
+        bool tried = false;
+        std::optional<UnicodeFont> font;
+    };
+    UnicodeFontFiles unicode_font_files_;
+    std::array<UnicodeFace, 2> unicode_faces_;
+    bool utf_encodings_ = false;
+    Face face_ = Face::None;
+    HPDF_REAL font_size_ = 0;
+    HPDF_Font standard_font_ = nullptr;  // set by set_font on this page
+    HPDF_Font page_font_ = nullptr;      // the one the page draws with now
 };
 
 }  // namespace
 
-std::unique_ptr<PdfCanvas> make_hpdf_canvas(double width, double height) {
-    auto canvas = std::make_unique<HpdfCanvas>();
+UnicodeFontFiles installed_unicode_fonts() {
+    const std::filesystem::path dejavu = DEJAVU_FOLDER;
+    const std::filesystem::path noto = NOTO_FOLDER;
+    return {{dejavu / "DejaVuSans.ttf", noto / "NotoSans-Regular.ttf"},
+            {dejavu / "DejaVuSans-Bold.ttf", noto / "NotoSans-Bold.ttf"}};
+}
+
+std::unique_ptr<PdfCanvas> make_hpdf_canvas(double width, double height,
+                                            UnicodeFontFiles unicode_fonts) {
+    auto canvas = std::make_unique<HpdfCanvas>(std::move(unicode_fonts));
     if (!canvas->has_document()) {
         return nullptr;
     }

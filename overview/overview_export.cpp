@@ -47,7 +47,8 @@ void open_in_viewer(DesktopServices& desktop, const std::filesystem::path& pdf) 
 
 void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
                                                     std::vector<TornRow>& torn) {
-    combine_csvs_and_export_pdf_grouped_by_student(desktop, torn, make_hpdf_canvas);
+    combine_csvs_and_export_pdf_grouped_by_student(
+        desktop, torn, [](double width, double height) { return make_hpdf_canvas(width, height); });
 }
 
 void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -9,6 +10,7 @@
 
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
+#include "common/file_io.hpp"
 #include "common/time_stamp.hpp"
 #include "overview/hpdf_canvas.hpp"
 #include "overview/overview_export.hpp"
@@ -70,6 +72,7 @@ TEST(HpdfOverview, hundredThousandCharacterName_doesNotStopTheReportOfTheOthers)
 struct Word {
     int page;
     double x_min;
+    double y_min;
     double y_max;
     double x_max;
     std::string text;
@@ -83,7 +86,7 @@ struct ReadBack {
 ReadBack read_back(const std::string& bbox_html) {
     ReadBack result;
     const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" )re"
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" )re"
                           R"re(xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
     std::istringstream lines(bbox_html);
     std::string line;
@@ -93,7 +96,8 @@ ReadBack read_back(const std::string& bbox_html) {
             result.page_sizes.emplace_back(std::stod(match[1]), std::stod(match[2]));
         } else if (std::regex_search(line, match, word)) {
             result.words.push_back({static_cast<int>(result.page_sizes.size()), std::stod(match[1]),
-                                    std::stod(match[3]), std::stod(match[2]), match[4]});
+                                    std::stod(match[2]), std::stod(match[4]), std::stod(match[3]),
+                                    match[5]});
         }
     }
     return result;
@@ -209,6 +213,138 @@ TEST_F(RealPdf, sampleClassWithALongGroup_readsBackAsDrawn) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Helvetica", "Helvetica-Bold"})) << fonts;
+}
+
+// What pdftotext takes for a font's box: descent and whole height per point of size.
+struct BoxMetrics {
+    double descent;
+    double height;
+};
+constexpr BoxMetrics HELVETICA_BOX = {0.207, 0.925};
+constexpr BoxMetrics DEJAVU_BOX = {0.235, 1.163};
+
+double baseline_of(const Word& word, BoxMetrics font) {
+    return 841.8898 - word.y_max + font.descent / font.height * (word.y_max - word.y_min);
+}
+
+double size_of(const Word& word, BoxMetrics font) {
+    return (word.y_max - word.y_min) / font.height;
+}
+
+TEST_F(RealPdf, namesInOtherScripts_readBackExactlyAndLeaveTheRestInPlace) {
+    const std::string pdftotext = PDFTOTEXT_EXECUTABLE;
+    const std::string pdffonts = PDFFONTS_EXECUTABLE;
+    if (pdftotext.empty() || pdffonts.empty()) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
+    const UnicodeFontFiles installed = installed_unicode_fonts();
+    if (!path_exists(installed.regular.front()) || !path_exists(installed.bold.front())) {
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+    test::use_result_folders();
+    test::write_sample_class_logs();
+    set_clock([] { return LocalTime{2025, 3, 6, 12, 0, 0}; });
+    for (const std::string name :
+         {"Ayşe Yıldız", "Şükrü", "Ελένη", "Łucja Čech", "Zoe\xCC\x88", "Li 漢"}) {
+        const std::string subject = name == "Łucja Čech" ? "Čeština" : "Mathe";
+        schreibe_csv_zeile(name, subject, 10.0, "3", "befriedigend (3)");
+    }
+    set_clock([] { return LocalTime{2025, 3, 8, 9, 30, 0}; });
+
+    const auto export_with = [&](const UnicodeFontFiles& fonts, const std::string& name) {
+        test::FakeDesktopServices desktop;
+        std::vector<TornRow> torn;
+        combine_csvs_and_export_pdf_grouped_by_student(
+            desktop, torn, [&](double width, double height) {
+                return make_hpdf_canvas(width, height, fonts);
+            });
+        const auto file = test::home() / name;
+        std::filesystem::rename(test::pdf_folder() / "gesamt_export.pdf", file);
+        return file;
+    };
+    // No usable font: a file that is missing, one that is no font, and one cut short
+    // that has its character map but nothing libharu could embed.
+    const auto not_a_font = test::home() / "not_a_font.ttf";
+    test::write_file(not_a_font, "just text");
+    const auto cut_font = test::home() / "cut.ttf";
+    test::write_file(cut_font, read_whole_file(installed.regular.front()).substr(0, 60'000));
+    const std::vector<std::filesystem::path> unusable = {test::home() / "missing.ttf",
+                                                         not_a_font, cut_font};
+    const auto plain_file = export_with({unusable, unusable}, "plain.pdf");
+    const auto unicode_file = export_with(installed, "unicode.pdf");
+
+    const auto words_of = [&](const std::filesystem::path& file) {
+        const std::string command = "\"" + pdftotext + "\" -bbox \"" + file.string() +
+                                    "\" - 2> \"" + (test::home() / "complaints.txt").string() +
+                                    "\"";
+        ReadBack read = read_back(run_tool(command, test::home() / "bbox.html"));
+        // A damaged map back to the characters would earn a syntax warning.
+        EXPECT_EQ(test::read_file(test::home() / "complaints.txt"), "") << file;
+        return read.words;
+    };
+    const std::vector<Word> plain = words_of(plain_file);
+    const std::vector<Word> unicode = words_of(unicode_file);
+    ASSERT_EQ(unicode.size(), plain.size());
+
+    // Without a Unicode font the names keep the WinAnsi stand-ins.
+    EXPECT_TRUE(std::any_of(plain.begin(), plain.end(),
+                            [](const Word& word) { return word.text == "Y?ld?z"; }));
+
+    // Every word of a text that WinAnsi shows stands exactly where it stood; the texts
+    // with other letters read back as typed (the group titles, emoji as "•", and one
+    // subject), on the same baselines, at the same sizes and starting points.
+    std::vector<std::string> redrawn;
+    bool previous_redrawn = false;
+    for (std::size_t i = 0; i < unicode.size(); ++i) {
+        const Word& before = plain[i];
+        const Word& after = unicode[i];
+        ASSERT_EQ(after.page, before.page) << after.text;
+        if (after.text == before.text && after.x_min == before.x_min &&
+            after.x_max == before.x_max && after.y_min == before.y_min &&
+            after.y_max == before.y_max) {
+            previous_redrawn = false;
+            continue;
+        }
+        redrawn.push_back(after.text);
+        EXPECT_NEAR(baseline_of(after, DEJAVU_BOX), baseline_of(before, HELVETICA_BOX), 0.01)
+            << after.text;
+        EXPECT_NEAR(size_of(after, DEJAVU_BOX), size_of(before, HELVETICA_BOX), 0.01) << after.text;
+        const bool starts_text = !previous_redrawn || unicode[i - 1].y_max != after.y_max;
+        if (starts_text) {
+            EXPECT_NEAR(after.x_min, before.x_min, 0.001) << after.text;
+        }
+        previous_redrawn = true;
+    }
+    // In the order of the lower-cased names, code point by code point.
+    EXPECT_EQ(redrawn, (std::vector<std::string>{"•", "Ayşe", "Yıldız",  //
+                                                 "•", "Li", "•",          // no glyph, no box
+                                                 "•", "Zoe\xCC\x88",      // the mark as typed
+                                                 "•", "Łucja", "Čech", "Čeština",  //
+                                                 "•", "Şükrü",                     //
+                                                 "•", "Ελένη"}));
+
+    // Each weight embedded once, as a subset that maps back to the characters.
+    const std::string fonts = run_tool("\"" + pdffonts + "\" \"" + unicode_file.string() + "\"",
+                                       test::home() / "fonts.txt");
+    const std::regex embedded(R"re(\n[A-Z]{6}\+(\S+) +CID TrueType +Identity-H +yes +yes +yes )re");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(fonts.begin(), fonts.end(), embedded);
+         it != std::sregex_iterator(); ++it) {
+        names.push_back((*it)[1]);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"DejaVuSans,Book", "DejaVuSans-Bold,Bold"}))
+        << fonts;
+    const std::string bytes = test::read_file(unicode_file);
+    const std::regex program_length(R"re(/Length1 ([0-9]+))re");
+    int programs = 0;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), program_length);
+         it != std::sregex_iterator(); ++it) {
+        ++programs;
+        // libharu keeps every table of the font but leaves out the outlines not drawn.
+        EXPECT_LT(std::stoul((*it)[1]), std::filesystem::file_size(installed.bold.front()) / 2);
+    }
+    EXPECT_EQ(programs, 2);
 }
 
 }  // namespace
