@@ -24,7 +24,7 @@
 #include "overview/win_ansi.hpp"
 #include "storage/result_logs.hpp"
 #include "storage/settings.hpp"
-#include "tests/overview/recording_canvas.hpp"
+#include "support/recording_canvas.hpp"
 #include "tests/support/fake_desktop_services.hpp"
 
 namespace zensomat::bench {
@@ -54,7 +54,7 @@ void use_folder(const fs::path& folder) {
 // for the yardstick.
 struct Workload {
     fs::path folder;
-    std::vector<test::RecordingCanvas::Op> ops;
+    std::vector<support::RecordingCanvas::Op> ops;
     int pages = 0;
 };
 
@@ -69,11 +69,11 @@ const Workload& workload(std::size_t rows) {
         use_folder(work.folder);
         std::vector<UnifiedRow> table = read_both_logs(no_torn_rows);
         sort_combined_table(table);
-        test::RecordingCanvas canvas(PAGE_WIDTH, PAGE_HEIGHT);
+        support::RecordingCanvas canvas(PAGE_WIDTH, PAGE_HEIGHT);
         draw_overview_report(canvas, table);
         for (auto& op : canvas.ops) {
-            if (op.kind == test::RecordingCanvas::Kind::TextLeft ||
-                op.kind == test::RecordingCanvas::Kind::TextRight) {
+            if (op.kind == support::RecordingCanvas::Kind::TextLeft ||
+                op.kind == support::RecordingCanvas::Kind::TextRight) {
                 std::string encoded;
                 append_win_ansi(encoded, op.text);
                 op.text = std::move(encoded);

@@ -16,7 +16,7 @@ const Grenzen& DIKTAT_DEFAULT() {
     return limits;
 }
 
-std::filesystem::path DIKTAT_CONFIG_FILE() { return CONFIG_DIR() / "diktat_schluessel.json"; }
+std::filesystem::path DIKTAT_CONFIG_FILE() { return config_dir() / "diktat_schluessel.json"; }
 
 Grenzen lade_diktat_schluessel() {
     const auto members = read_key_file(DIKTAT_CONFIG_FILE());

@@ -19,7 +19,7 @@ using Grenzen = std::vector<Grenze>;
 
 const Grenzen& DIKTAT_DEFAULT();
 
-// diktat_schluessel.json in CONFIG_DIR.
+// diktat_schluessel.json in config_dir.
 std::filesystem::path DIKTAT_CONFIG_FILE();
 
 // The limits as the file holds them, unvalidated; a copy of the defaults when the file

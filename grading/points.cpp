@@ -60,7 +60,7 @@ const Schluessel& DEFAULT_SCHLUESSEL() {
     return key;
 }
 
-std::filesystem::path CONFIG_FILE() { return CONFIG_DIR() / "noten_schluessel.json"; }
+std::filesystem::path CONFIG_FILE() { return config_dir() / "noten_schluessel.json"; }
 
 Schluessel lade_schluessel() {
     const auto members = read_key_file(CONFIG_FILE());

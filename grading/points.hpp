@@ -11,7 +11,7 @@ using Schluessel = std::map<int, double>;
 
 const Schluessel& DEFAULT_SCHLUESSEL();
 
-// noten_schluessel.json in CONFIG_DIR.
+// noten_schluessel.json in config_dir.
 std::filesystem::path CONFIG_FILE();
 
 // The key from the key file when it holds a valid key, else a copy of the default.

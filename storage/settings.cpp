@@ -42,7 +42,7 @@ IniTable& APP_CONFIG() {
     return table;
 }
 
-std::filesystem::path CONFIG_INI_FILE() { return CONFIG_DIR() / "config.ini"; }
+std::filesystem::path CONFIG_INI_FILE() { return config_dir() / "config.ini"; }
 
 IniTable load_app_config() {
     IniTable table;

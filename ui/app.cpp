@@ -40,7 +40,7 @@ int run_program(int argc, char** argv) {
     return_large_blocks_promptly();
     // Settings first, before any window: a config.ini that cannot be created stops here.
     try {
-        BASE_DIR();
+        data_dir();
         create_config_dir();
         APP_CONFIG() = load_app_config();
     } catch (const std::exception& error) {

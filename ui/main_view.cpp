@@ -9,13 +9,13 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "common/version.hpp"
 #include "ui/diktat_gui.hpp"
 #include "ui/logo.hpp"
 #include "ui/noten_gui.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/speicherorte_dialog.hpp"
 #include "ui/style.hpp"
+#include "zensomat/version.hpp"
 
 namespace zensomat {
 

@@ -48,7 +48,7 @@ void ResultActions::_oeffne_csv() {
 }
 
 void ResultActions::_zeige_changelog() {
-    const std::filesystem::path file = BASE_DIR() / "changelog.txt";
+    const std::filesystem::path file = data_dir() / "changelog.txt";
     try {
         if (!path_exists(file)) {
             desktop_.information("Changelog", "Keine Changelog-Datei gefunden.");

@@ -132,7 +132,7 @@ void UpdateCheckRunner::conclude(const FetchOutcome& outcome) {
 }
 
 void start_update_check(QWidget* main_window, DesktopServices& desktop) {
-    FetchOptions options = default_fetch_options();  // BASE_DIR is looked up here, not on the worker
+    FetchOptions options = default_fetch_options();  // data_dir is looked up here, not on the worker
     new UpdateCheckRunner(main_window, desktop, [options](const std::atomic<bool>& cancel) mutable {
         options.cancel = &cancel;
         return fetch_update_file(options);

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/printed_repr.hpp"
-#include "common/version.hpp"
 #include "update/failure_text.hpp"
 #include "update/update_log.hpp"
+#include "zensomat/version.hpp"
 
 namespace zensomat {
 

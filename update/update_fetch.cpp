@@ -8,11 +8,11 @@
 #include "common/platform.hpp"
 #include "common/printed_repr.hpp"
 #include "common/program_folders.hpp"
-#include "common/version.hpp"
 #include "update/curl_library.hpp"
 #include "update/failure_text.hpp"
 #include "update/update_file.hpp"
 #include "zensomat/build_settings.hpp"
+#include "zensomat/version.hpp"
 
 namespace zensomat {
 
@@ -211,7 +211,7 @@ std::filesystem::path shipped_ca_bundle(const std::filesystem::path& folder) {
 FetchOptions default_fetch_options() {
     FetchOptions options;
     options.url = UPDATE_URL();
-    options.ca_bundle = shipped_ca_bundle(BASE_DIR());
+    options.ca_bundle = shipped_ca_bundle(data_dir());
     return options;
 }
 

@@ -12,7 +12,7 @@ namespace zensomat {
 // "https://<update host>/files/downloads/update.txt"; the host is a build setting.
 const std::string& UPDATE_URL();
 
-// The CA certificates shipped beside the program, in BASE_DIR.
+// The CA certificates shipped beside the program, in data_dir.
 inline constexpr std::string_view CA_BUNDLE_FILE_NAME = "cacert.pem";
 
 struct FetchOptions {

@@ -24,7 +24,7 @@ std::string log_line(const LocalTime& time, std::string_view message) {
 
 }  // namespace
 
-std::filesystem::path UPDATE_LOG_FILE() { return CONFIG_DIR() / "update_debug.log"; }
+std::filesystem::path UPDATE_LOG_FILE() { return config_dir() / "update_debug.log"; }
 
 void log(std::string_view message) noexcept {
     try {

@@ -7,7 +7,7 @@
 // one from <cmath>.
 namespace zensomat::update_log {
 
-// update_debug.log in CONFIG_DIR, the only log the program keeps.
+// update_debug.log in config_dir, the only log the program keeps.
 std::filesystem::path UPDATE_LOG_FILE();
 
 // Appends "[2025-03-07 14:05:03] <message>" and the platform's line end, opening and

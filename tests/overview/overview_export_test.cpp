@@ -11,8 +11,8 @@
 #include "common/time_stamp.hpp"
 #include "overview/overview_export.hpp"
 #include "overview/overview_report.hpp"
+#include "support/recording_canvas.hpp"
 #include "tests/overview/log_fixtures.hpp"
-#include "tests/overview/recording_canvas.hpp"
 #include "tests/support/fake_desktop_services.hpp"
 #include "tests/support/temp_home.hpp"
 
@@ -43,7 +43,7 @@ protected:
                 if (library_missing) {
                     return nullptr;
                 }
-                return std::make_unique<test::RecordingCanvas>(width, height);
+                return std::make_unique<support::RecordingCanvas>(width, height);
             });
     }
 

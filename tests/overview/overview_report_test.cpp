@@ -8,13 +8,13 @@
 #include "common/time_stamp.hpp"
 #include "overview/combined_table.hpp"
 #include "overview/overview_report.hpp"
+#include "support/recording_canvas.hpp"
 #include "tests/overview/log_fixtures.hpp"
-#include "tests/overview/recording_canvas.hpp"
 
 namespace zensomat {
 namespace {
 
-using Text = test::RecordingCanvas::Text;
+using Text = support::RecordingCanvas::Text;
 
 constexpr double TOLERANCE = 5e-5;  // the baselines are known to four decimals
 constexpr double LEFT = 56.6929;
@@ -69,7 +69,7 @@ protected:
         return result;
     }
 
-    test::RecordingCanvas canvas{PAGE_WIDTH, PAGE_HEIGHT};
+    support::RecordingCanvas canvas{PAGE_WIDTH, PAGE_HEIGHT};
 };
 
 TEST_F(Report, pageGeometry_isA4FromCentimetres) {
@@ -342,7 +342,7 @@ TEST_F(Report, pagesBegunInDifferentMinutes_showTheirOwnTime) {
 }
 
 TEST(TableHeader, draw_returnsTheColumnsFromTheLeftMargin) {
-    test::RecordingCanvas canvas{PAGE_WIDTH, PAGE_HEIGHT};
+    support::RecordingCanvas canvas{PAGE_WIDTH, PAGE_HEIGHT};
     const auto columns = draw_table_header(canvas, 700.0);
     const double expected[] = {56.6929, 141.7323, 277.7953, 382.6772, 459.2126, 504.5669};
     for (std::size_t i = 0; i < columns.size(); ++i) {

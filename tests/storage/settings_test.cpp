@@ -33,7 +33,7 @@ TEST(Settings, firstStartWritesExactlyFourLines) {
 struct IniCase {
     const char* name;
     std::string file;
-    std::string csv_dir;  // "" stands for CONFIG_DIR
+    std::string csv_dir;  // "" stands for config_dir
     std::string pdf_dir;
     std::string saved;    // the file after a save, with LF; "" when not checked
 };
@@ -125,18 +125,18 @@ TEST(ResultPaths, followTheSettingsAndCreateTheirFolders) {
 }
 
 TEST(ResultPaths, withoutSettingsUseTheConfigFolder) {
-    EXPECT_EQ(get_noten_export_file(), CONFIG_DIR() / "noten_export.csv");
-    EXPECT_TRUE(std::filesystem::is_directory(CONFIG_DIR()));
+    EXPECT_EQ(get_noten_export_file(), config_dir() / "noten_export.csv");
+    EXPECT_TRUE(std::filesystem::is_directory(config_dir()));
 }
 
 TEST(ResultPaths, absurdFolderValueCountsAsMissing) {
     // Ten megabytes once kept the first calculation waiting for minutes.
     test::write_file(CONFIG_INI_FILE(), "[paths]\ncsv_dir = /" + std::string(10'000'000, 'a') + "\n");
     APP_CONFIG() = load_app_config();
-    EXPECT_EQ(get_noten_export_file(), CONFIG_DIR() / "noten_export.csv");
+    EXPECT_EQ(get_noten_export_file(), config_dir() / "noten_export.csv");
     for (const std::string& value : {std::string(), "/" + std::string(4096, 'b')}) {
         APP_CONFIG().set("paths", "pdf_dir", value);  // as the dialog could set it
-        EXPECT_EQ(get_gesamt_pdf_file(), CONFIG_DIR() / "gesamt_export.pdf");
+        EXPECT_EQ(get_gesamt_pdf_file(), config_dir() / "gesamt_export.pdf");
     }
 }
 

@@ -39,7 +39,7 @@ class FreshHome : public ::testing::EmptyTestEventListener {
 #else
         setenv("HOME", current_home.c_str(), 1);
 #endif
-        zensomat::testing::reset_program_folders();
+        zensomat::test_hooks::reset_program_folders();
         APP_CONFIG() = IniTable{};
         set_clock({});
         zensomat::test_hooks::clear_write_failures();

@@ -41,7 +41,8 @@ protected:
 
 TEST_F(MainWindowTest, showsTitleMenuHeaderAndStartText) {
     EXPECT_TRUE(root->isVisible());
-    EXPECT_EQ(root->windowTitle(), QStringLiteral("Zensomat - Kreidora  –  v1.6.1"));
+    EXPECT_EQ(root->windowTitle(),
+              QStringLiteral("Zensomat - Kreidora  –  v" ZENSOMAT_PROJECT_VERSION));
     const auto menus = root->menuBar()->actions();
     ASSERT_EQ(menus.size(), 1);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("Einstellungen"));
@@ -125,7 +126,8 @@ TEST(MainWindowStart, isNeverShownWithoutItsContent) {
                 ++shows;
                 complete = window->findChild<QLabel*>("header_logo") != nullptr &&
                            window->findChild<QLabel*>("start_title") != nullptr &&
-                           window->windowTitle() == QStringLiteral("Zensomat - Kreidora  –  v1.6.1");
+                           window->windowTitle() ==
+                               QStringLiteral("Zensomat - Kreidora  –  v" ZENSOMAT_PROJECT_VERSION);
             }
             return false;
         }
@@ -137,7 +139,7 @@ TEST(MainWindowStart, isNeverShownWithoutItsContent) {
 }
 
 TEST(MainWindowWithoutLogo, showsTheBrandInBold) {
-    zensomat::testing::set_base_dir(home() / "leer");
+    zensomat::test_hooks::set_data_dir(home() / "leer");
     FakeDesktopServices desktop;
     QMainWindow root;
     ::testing::internal::CaptureStdout();

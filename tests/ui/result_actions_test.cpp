@@ -65,12 +65,13 @@ TEST_F(ResultActionsTest, changelogOpensAReadOnlyWrappedWindow) {
     auto* text = child<QPlainTextEdit>(window, "changelog_text");
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Version 1.6.1")));
+    EXPECT_TRUE(
+        text->toPlainText().contains(QStringLiteral("Version " ZENSOMAT_PROJECT_VERSION)));
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(ResultActionsTest, changelogProblemsAreReported) {
-    zensomat::testing::set_base_dir(home() / "daten");
+    zensomat::test_hooks::set_data_dir(home() / "daten");
     noten()._zeige_changelog();
     EXPECT_EQ(desktop.boxes.back(),
               (Box{"information", "Changelog", "Keine Changelog-Datei gefunden."}));
@@ -83,7 +84,7 @@ TEST_F(ResultActionsTest, changelogProblemsAreReported) {
 
 TEST_F(ResultActionsTest, changelogLineBreaksOfAnyKindCount) {
     write_file(home() / "daten" / "changelog.txt", "a\r\nb\rc\nd");
-    zensomat::testing::set_base_dir(home() / "daten");
+    zensomat::test_hooks::set_data_dir(home() / "daten");
     EXPECT_EQ(read_changelog(home() / "daten" / "changelog.txt"), "a\nb\nc\nd");
 }
 

@@ -109,10 +109,13 @@ TEST_F(UpdateNoticeTest, checkLogsInOrderAndShowsTheNoticeOverTheMainWindow) {
         return FetchOutcome{"version=1.7.0\nnotes=Neu\nurl=https://example.org/", ""};
     });
     ASSERT_TRUE(wait_for([&] { return log_lines().size() == 3; }));
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{
-                               "[2025-03-07 14:05:03] pruefe_update() gestartet, VERSION='1.6.1'",
-                               "[2025-03-07 14:05:03] Update-Daten: neue_version='1.7.0', VERSION='1.6.1'",
-                               "[2025-03-07 14:05:03] Update-Dialog wurde angezeigt."}));
+    EXPECT_EQ(log_lines(),
+              (std::vector<std::string>{
+                  "[2025-03-07 14:05:03] pruefe_update() gestartet, "
+                  "VERSION='" ZENSOMAT_PROJECT_VERSION "'",
+                  "[2025-03-07 14:05:03] Update-Daten: neue_version='1.7.0', "
+                  "VERSION='" ZENSOMAT_PROJECT_VERSION "'",
+                  "[2025-03-07 14:05:03] Update-Dialog wurde angezeigt."}));
     auto* notice = main_window.findChild<UpdateNotice*>();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());

@@ -54,7 +54,7 @@ TEST_F(WriteFailureTest, failedSettingsSaveKeepsConfigIniAndShowsFehler) {
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].title, "Fehler");
     EXPECT_EQ(read_file(CONFIG_INI_FILE()), before);
-    EXPECT_EQ(entries_in(CONFIG_DIR()), 1u);
+    EXPECT_EQ(entries_in(config_dir()), 1u);
     EXPECT_NE(APP_CONFIG().get("paths", "csv_dir"), "/anderswo");
 }
 

@@ -125,8 +125,8 @@ TEST_F(UpdateCheck, logThatCannotBeWritten_stillShowsTheNotice) {
          [] { std::filesystem::create_directory(update_log::UPDATE_LOG_FILE()); },
          [] { return std::filesystem::is_directory(update_log::UPDATE_LOG_FILE()); }},
         {"no program folder",
-         [] { std::filesystem::remove_all(CONFIG_DIR()); },
-         [] { return !std::filesystem::exists(CONFIG_DIR()); }},
+         [] { std::filesystem::remove_all(config_dir()); },
+         [] { return !std::filesystem::exists(config_dir()); }},
     };
     for (const auto& c : cases) {
         create_config_dir();

@@ -17,7 +17,7 @@ TEST(FetchOptions, defaults_askTheUpdateHostWithFiveSecondLimit) {
                                "/files/downloads/update.txt");
     EXPECT_EQ(options.url, UPDATE_URL());
     EXPECT_EQ(options.timeout_seconds, 5);
-    EXPECT_EQ(options.ca_bundle, shipped_ca_bundle(BASE_DIR()));
+    EXPECT_EQ(options.ca_bundle, shipped_ca_bundle(data_dir()));
 }
 
 TEST(FetchOptions, shippedBundle_usedOnlyWhenItIsAFile) {

@@ -7,9 +7,9 @@
 
 #include "common/platform.hpp"
 #include "common/time_stamp.hpp"
-#include "common/version.hpp"
 #include "tests/support/temp_home.hpp"
 #include "update/update_log.hpp"
+#include "zensomat/version.hpp"
 
 namespace zensomat::test {
 
