@@ -26,7 +26,7 @@ namespace {
 // that the appended row itself cannot be read back by luck.
 constexpr std::string_view NAME = "Öztürk; \"Ayşe\"\r\nzweite Zeile";
 constexpr std::string_view TOPIC = "Frühling";
-constexpr LocalTime NOW{2025, 3, 7, 14, 5, 3};
+constexpr TimeStamp NOW{2025, 3, 7, 14, 5, 3};
 
 struct Log {
     std::filesystem::path (*file)();

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "common/atomic_file.hpp"
+#include "common/time_stamp.hpp"
 #include "common/unicode.hpp"
-#include "overview/parsed_time_stamp.hpp"
 #include "storage/csv.hpp"
 #include "storage/settings.hpp"
 
@@ -57,7 +57,7 @@ namespace {
 
 // A number that orders like the time stamp: counting every month as 31 days leaves gaps
 // but keeps the order.
-std::int64_t minute_number(const ParsedTimeStamp& time) {
+std::int64_t minute_number(const TimeStamp& time) {
     const std::int64_t days = (std::int64_t{time.year} * 12 + time.month) * 31 + time.day;
     return (days * 24 + time.hour) * 60 + time.minute;
 }
@@ -82,7 +82,7 @@ void sort_combined_table(std::vector<UnifiedRow>& rows) {
     std::vector<Key> keys(rows.size());
     std::vector<std::uint32_t> next = rank_start;
     for (std::uint32_t i = 0; i < rows.size(); ++i) {
-        keys[next[ranks[i]]++] = {minute_number(_parse_date_safe(rows[i].datum)), i};
+        keys[next[ranks[i]]++] = {minute_number(parse_time_stamp(rows[i].datum)), i};
     }
     for (std::size_t rank = 0; rank < rank_count; ++rank) {
         // The index as the last component makes the unstable sort keep ties in order.

@@ -165,7 +165,7 @@ void draw_header(PdfCanvas& canvas) {
     canvas.set_font(HELVETICA_BOLD, 16);
     canvas.text_left(CONTENT_LEFT, TITLE_BASELINE, "📘 Zensomat – Gesamtübersicht");
     canvas.set_font(HELVETICA, 9);
-    canvas.text_right(CONTENT_RIGHT, DATE_BASELINE, time_stamp_text());
+    canvas.text_right(CONTENT_RIGHT, DATE_BASELINE, time_stamp_text(now()));
 }
 
 std::array<double, 6> draw_table_header(PdfCanvas& canvas, double y) {

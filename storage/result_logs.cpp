@@ -55,7 +55,7 @@ Error with_torn_row_notice(const Error& failure, const std::optional<TornRow>& t
 std::optional<TornRow> append_log_row(const std::filesystem::path& log,
                                       std::span<const std::string_view> header,
                                       std::initializer_list<std::string_view> row,
-                                      const LocalTime& now) {
+                                      const TimeStamp& moment) {
     std::FILE* file = open_file(log, "ab");
     if (!file) {
         throw file_error(log, "kann nicht geöffnet werden", last_system_error());
@@ -77,7 +77,7 @@ std::optional<TornRow> append_log_row(const std::filesystem::path& log,
         std::string text = read_whole_file(log);
         const std::size_t sound = sound_length(text, header.size());
         if (sound < text.size()) {
-            torn = set_aside_torn_row(log, text, sound, now);
+            torn = set_aside_torn_row(log, text, sound, moment);
             text.resize(sound);
         }
         std::string bytes = joint_for(text, header);
@@ -107,22 +107,22 @@ std::optional<TornRow> schreibe_csv_zeile(std::string_view name, std::string_vie
                                           double punkte, std::string_view note,
                                           std::string_view beschreibung) {
     const std::filesystem::path log = get_noten_export_file();
-    const LocalTime now = local_now();
-    const std::string stamp = time_stamp_text(now);
+    const TimeStamp moment = now();
+    const std::string stamp = time_stamp_text(moment);
     const std::string points = number_text(punkte);
     return append_log_row(log, NOTEN_HEADER, {stamp, name, fach, points, note, beschreibung},
-                          now);
+                          moment);
 }
 
 std::optional<TornRow> diktat_csv_zeile(std::string_view name, std::string_view thema,
                                         std::string_view art, double fehler,
                                         std::string_view note, std::string_view beschreibung) {
     const std::filesystem::path log = get_diktat_export_file();
-    const LocalTime now = local_now();
-    const std::string stamp = time_stamp_text(now);
+    const TimeStamp moment = now();
+    const std::string stamp = time_stamp_text(moment);
     const std::string errors = number_text(fehler);
     return append_log_row(log, DIKTAT_HEADER,
-                          {stamp, name, thema, art, errors, note, beschreibung}, now);
+                          {stamp, name, thema, art, errors, note, beschreibung}, moment);
 }
 
 namespace {
@@ -137,7 +137,7 @@ struct LogText {
 // last row is left out; with a time to name its file by, it is also set aside. The check
 // comes first, so that a log that cannot be read is left as it is.
 std::optional<LogText> read_log_text(const std::filesystem::path& log, std::size_t fields_per_row,
-                                     const std::optional<LocalTime>& set_aside_at) {
+                                     const std::optional<TimeStamp>& set_aside_at) {
     if (!path_exists(log)) {
         return std::nullopt;
     }
@@ -213,7 +213,7 @@ struct LogRows {
 };
 
 LogRows read_log_rows(const std::filesystem::path& log, const LogKind& kind,
-                      const std::optional<LocalTime>& set_aside_at) {
+                      const std::optional<TimeStamp>& set_aside_at) {
     std::optional<LogText> text = read_log_text(log, kind.fields_per_row, set_aside_at);
     LogRows result;
     if (text) {
@@ -229,7 +229,7 @@ LogRows read_log_rows(const std::filesystem::path& log, const LogKind& kind,
 std::optional<TornRow> for_each_log_record(
     const std::filesystem::path& log, std::size_t fields_per_row,
     const std::function<void(std::vector<std::string>&)>& on_record) {
-    std::optional<LogText> text = read_log_text(log, fields_per_row, local_now());
+    std::optional<LogText> text = read_log_text(log, fields_per_row, now());
     if (!text) {
         throw file_error(log, "kann nicht gelesen werden",
                          std::make_error_code(std::errc::no_such_file_or_directory));
@@ -249,15 +249,15 @@ std::vector<UnifiedRow> _read_diktat_csv_rows() {
 std::vector<UnifiedRow> read_both_logs(std::vector<TornRow>& torn) {
     // The two logs are read side by side; the paths and the time are taken here, because
     // the settings and the clock belong to this thread.
-    const LocalTime now = local_now();
+    const TimeStamp moment = now();
     const std::filesystem::path noten_log = get_noten_export_file();
     std::future<LogRows> diktat =
-        std::async(std::launch::async, [diktat_log = get_diktat_export_file(), now] {
-            return read_log_rows(diktat_log, DIKTAT_LOG, now);
+        std::async(std::launch::async, [diktat_log = get_diktat_export_file(), moment] {
+            return read_log_rows(diktat_log, DIKTAT_LOG, moment);
         });
     LogRows noten;
     try {
-        noten = read_log_rows(noten_log, NOTEN_LOG, now);
+        noten = read_log_rows(noten_log, NOTEN_LOG, moment);
     } catch (...) {
         // The dictation log may have been mended meanwhile; that must not go untold.
         try {

@@ -139,11 +139,11 @@ TEST_F(RealPdf, sampleClassWithALongGroup_readsBackAsDrawn) {
     }
     test::use_result_folders();
     test::write_sample_class_logs();
-    set_clock([] { return LocalTime{2025, 3, 6, 12, 0, 0}; });
+    set_clock([] { return TimeStamp{2025, 3, 6, 12, 0, 0}; });
     for (int i = 1; i <= 50; ++i) {
         schreibe_csv_zeile("Ben", "Probe" + std::to_string(i), 10.0, "3", "befriedigend (3)");
     }
-    set_clock([] { return LocalTime{2025, 3, 8, 9, 30, 0}; });
+    set_clock([] { return TimeStamp{2025, 3, 8, 9, 30, 0}; });
     test::FakeDesktopServices desktop;
     std::vector<TornRow> torn;
     combine_csvs_and_export_pdf_grouped_by_student(desktop, torn);

@@ -32,7 +32,7 @@ std::set<std::string> file_names_in(const std::filesystem::path& folder) {
 class OverviewExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_clock([] { return LocalTime{2025, 3, 8, 9, 30, 0}; });
+        set_clock([] { return TimeStamp{2025, 3, 8, 9, 30, 0}; });
         test::use_result_folders();
     }
 

@@ -81,7 +81,7 @@ TEST_F(Report, pageGeometry_isA4FromCentimetres) {
 }
 
 TEST_F(Report, sixtyRows_continueOnPageTwoWithTheStatisticsBelow) {
-    set_clock([] { return LocalTime{2025, 3, 7, 14, 5, 0}; });
+    set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 0}; });
     draw(rows_of("Anna", 60));
     ASSERT_EQ(canvas.page_count(), 2);
 
@@ -329,7 +329,7 @@ TEST_F(Report, namesDifferingInCase_formGroupsInFirstOccurrenceOrder) {
 
 TEST_F(Report, pagesBegunInDifferentMinutes_showTheirOwnTime) {
     int minute = 5;
-    set_clock([&] { return LocalTime{2025, 3, 7, 14, minute++, 0}; });
+    set_clock([&] { return TimeStamp{2025, 3, 7, 14, minute++, 0}; });
     draw(rows_of("Anna", 46));
     std::vector<std::pair<int, std::string>> stamps;
     for (const Text& drawn : canvas.texts()) {

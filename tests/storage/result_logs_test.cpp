@@ -15,7 +15,7 @@ namespace {
 class ResultLogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_clock([] { return LocalTime{2025, 3, 7, 14, 5, 3}; });
+        set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 3}; });
         APP_CONFIG().set("paths", "csv_dir", path_to_utf8(csv_dir()));
     }
     static std::filesystem::path csv_dir() { return test::home() / "Noten"; }

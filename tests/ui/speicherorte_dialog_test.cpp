@@ -111,7 +111,7 @@ TEST_F(SpeicherorteTest, newResultsGoToTheNewFolder) {
     const std::string folder = path_to_utf8(home() / "neu");
     type_into(dialog->csv_entry, QString::fromUtf8(folder));
     click("speichern");
-    set_clock([] { return LocalTime{2025, 3, 7, 14, 5, 3}; });
+    set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 3}; });
     schreibe_csv_zeile("A", "M", 1.0, "6", "ungenügend (6)");
     EXPECT_EQ(read_file(home() / "neu" / "noten_export.csv").rfind("Datum;Name;Fach", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(config_dir() / "noten_export.csv"));

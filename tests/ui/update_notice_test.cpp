@@ -44,7 +44,7 @@ class UpdateNoticeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         create_config_dir();
-        set_clock([] { return LocalTime{2025, 3, 7, 14, 5, 3}; });
+        set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 3}; });
     }
     UpdateNotice* show(const UpdateData& offer) {
         auto* notice = new UpdateNotice(&main_window, desktop, offer);

@@ -43,7 +43,7 @@ std::vector<std::string> menu_texts(const QMenu* menu) {
 }
 
 void ViewTest::SetUp() {
-    set_clock([] { return LocalTime{2025, 3, 7, 14, 5, 3}; });
+    set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 3}; });
     APP_CONFIG().set("paths", "csv_dir", path_to_utf8(csv_dir()));
     APP_CONFIG().set("paths", "pdf_dir", path_to_utf8(home() / "PDF"));
     timers = std::make_unique<ManualTimers>();

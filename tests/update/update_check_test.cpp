@@ -42,9 +42,9 @@ TEST_F(UpdateCheck, logCalls_appendStampedLinesWithPlatformLineEnd) {
     const std::string earlier = "[2024-01-01 00:00:00] frühere Prüfung" + line_end;
     test::write_file(update_log::UPDATE_LOG_FILE(), earlier);
 
-    set_clock([] { return LocalTime{2025, 3, 7, 4, 5, 3}; });
+    set_clock([] { return TimeStamp{2025, 3, 7, 4, 5, 3}; });
     update_log::log("eins");
-    set_clock([] { return LocalTime{2025, 12, 31, 23, 59, 59}; });
+    set_clock([] { return TimeStamp{2025, 12, 31, 23, 59, 59}; });
     update_log::log("zwei 'Grüße'");
 
     EXPECT_EQ(test::read_file(update_log::UPDATE_LOG_FILE()),

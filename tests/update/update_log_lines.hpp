@@ -14,7 +14,7 @@
 namespace zensomat::test {
 
 // The moment every update test runs at.
-inline LocalTime update_test_moment() { return {2025, 3, 7, 14, 5, 3}; }
+inline TimeStamp update_test_moment() { return {2025, 3, 7, 14, 5, 3}; }
 
 // The lines of update_debug.log, each with its line end, so that a missing or wrong line
 // end shows in a comparison.
