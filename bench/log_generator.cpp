@@ -76,8 +76,8 @@ void write_realistic_logs(const std::filesystem::path& folder, std::size_t rows)
         if (pick(50) == 0) {
             name = upper_ascii(name);
         }
-        const std::string_view note = NOTEN[pick(NOTEN.size())];
-        const std::string beschreibung = notenbeschreibung(note);
+        const std::string_view note = GRADES[pick(GRADES.size())];
+        const std::string beschreibung = grade_description(note);
         if (i % 2 == 0) {
             const std::string punkte = number_text(static_cast<double>(pick(101)) / 2.0);
             append_csv_row(noten, {datum, name, SUBJECTS[pick(SUBJECTS.size())], punkte, note,

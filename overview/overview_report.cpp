@@ -5,7 +5,7 @@
 #include "common/number_text.hpp"
 #include "common/time_stamp.hpp"
 #include "common/unicode.hpp"
-#include "overview/grade_statistics.hpp"
+#include "grading/grade_distribution.hpp"
 
 namespace zensomat {
 
@@ -126,7 +126,10 @@ private:
     }
 
     void draw_statistics(const std::vector<UnifiedRow>& rows) {
-        const Statistik stats = _calc_stats(rows);
+        GradeDistribution grades;
+        for (const UnifiedRow& row : rows) {
+            grades.add_grade_strict(row.note);
+        }
         if (cursor_ < STATISTICS_LIMIT) {
             begin_page();
         }
@@ -139,16 +142,17 @@ private:
         cursor_ -= 14;
         canvas_.set_font(HELVETICA, 11);
         canvas_.text_left(CONTENT_LEFT, cursor_,
-                          "Anzahl Einträge: " + std::to_string(stats.count));
+                          "Anzahl Einträge: " + std::to_string(grades.total()));
         cursor_ -= 16;
         canvas_.text_left(CONTENT_LEFT, cursor_,
                           "Durchschnittsnote (Grundnote 1–6): " +
-                              average_text(stats.avg, stats.count));
+                              average_text(grades.average(), grades.total()));
         cursor_ -= 18;
         canvas_.set_font(HELVETICA, 10);
-        for (const auto& [grade, number] : stats.spiegel) {
+        for (int grade = 1; grade <= 6; ++grade) {
             canvas_.text_left(CONTENT_LEFT, cursor_,
-                              "Note " + std::to_string(grade) + ": " + std::to_string(number));
+                              "Note " + std::to_string(grade) + ": " +
+                                  std::to_string(grades.count(grade)));
             cursor_ -= 14;
         }
     }
@@ -183,11 +187,11 @@ std::string_view shorten_description(std::string_view text, std::string& buffer)
     return shorten_end(text, DESCRIPTION_LIMIT, buffer);
 }
 
-std::string average_text(double avg, std::size_t count) {
+std::string average_text(double average, int count) {
     if (count == 0) {
         return "–";
     }
-    return fixed_text(avg, 2);
+    return fixed_text(average, 2);
 }
 
 void draw_overview_report(PdfCanvas& canvas, const std::vector<UnifiedRow>& rows) {

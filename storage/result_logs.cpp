@@ -238,6 +238,22 @@ std::optional<TornRow> for_each_log_record(
     return std::move(text->torn);
 }
 
+std::optional<LogDistribution> read_dictation_distribution() {
+    const std::filesystem::path log = get_diktat_export_file();
+    if (!path_exists(log)) {
+        return std::nullopt;
+    }
+    LogDistribution distribution;
+    distribution.torn =
+        for_each_log_record(log, DIKTAT_FIELDS, [&](std::vector<std::string>& fields) {
+            constexpr std::size_t GRADE = 5;
+            if (fields.size() > GRADE) {
+                distribution.grades.add_grade(fields[GRADE]);
+            }
+        });
+    return distribution;
+}
+
 std::vector<UnifiedRow> _read_noten_csv_rows() {
     return read_log_rows(get_noten_export_file(), NOTEN_LOG, std::nullopt).rows;
 }

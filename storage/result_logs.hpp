@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grading/grade_distribution.hpp"
 #include "storage/log_repair.hpp"
 
 namespace zensomat {
@@ -53,6 +54,17 @@ std::vector<UnifiedRow> _read_diktat_csv_rows();
 // last row of either log is set aside and added to `torn`, also when the other log then
 // fails to read, so that the teacher hears of it in any case.
 std::vector<UnifiedRow> read_both_logs(std::vector<TornRow>& torn);
+
+// The grade distribution of the dictation log: the grade of every record with at least
+// six fields (its sixth), counted by GradeDistribution::add_grade. A torn last row is set
+// aside first and handed back, so that the caller can tell the teacher.
+struct LogDistribution {
+    GradeDistribution grades;
+    std::optional<TornRow> torn;
+};
+// Nothing when the log does not exist. Throws Error when the log's folder cannot be made or
+// the log cannot be read or its sound part is not UTF-8; the log is then left as it is.
+std::optional<LogDistribution> read_dictation_distribution();
 
 // Calls `on_record` for every record of a log after its first one; it may move the
 // fields out. A torn last row is set aside first and returned. Throws Error when the file

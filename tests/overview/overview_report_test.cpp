@@ -353,6 +353,21 @@ TEST(TableHeader, draw_returnsTheColumnsFromTheLeftMargin) {
     EXPECT_EQ(rules[0].y1, 698.0);
 }
 
+TEST(AverageText, average_roundsTheExactValueWithTiesToEven) {
+    const struct {
+        double average;
+        int count;
+        const char* expected;
+    } cases[] = {
+        {14.0 / 6.0, 6, "2.33"}, {2.5, 2, "2.50"}, {3.0, 1, "3.00"}, {17.0 / 8.0, 8, "2.12"},
+        {19.0 / 8.0, 8, "2.38"}, {1.005, 1, "1.00"},  // 1.005 is stored a little below
+        {0.0, 0, "–"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(average_text(c.average, c.count), c.expected) << c.average;
+    }
+}
+
 TEST(ShortenDescription, cut_countsCodePointsNotBytes) {
     std::string buffer;
     const std::string eighty(80, 'x');

@@ -194,8 +194,12 @@ TEST_F(LookTest, everyWindowIsReadableUnderADarkThemeOnOneBackgroundAndFitsASmal
                                      {"1.7.0", "Schnellere Übersicht.", "https://example.org/"});
          }},
         {"Notenspiegel", [&]() -> QWidget* {
+             GradeDistribution grades;
+             for (const char* grade : {"1", "1-", "1", "2"}) {
+                 grades.add_grade(grade);
+             }
              return new NotenspiegelWindow(in_view("punkte"), QStringLiteral("Notenspiegel"),
-                                           QStringLiteral("Notenspiegel"), {3, 1, 0, 0, 0, 0}, 4);
+                                           QStringLiteral("Notenspiegel"), grades);
          }},
         {"Changelog", [&]() -> QWidget* {
              return new ChangelogWindow(in_view("punkte"), "Version 1.6.1\n- Neu: dunkle Themen");

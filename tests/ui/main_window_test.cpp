@@ -68,7 +68,9 @@ TEST_F(MainWindowTest, modeButtonsAlwaysBuildAFreshView) {
     ASSERT_FALSE(first.isNull());
     type_into(first->e_name, QStringLiteral("Anna"));
     type_into(first->e_max, QStringLiteral("20"));
-    first->statistik[0] = 3;
+    for (int i = 0; i < 3; ++i) {
+        first->statistik.add_grade("1");
+    }
 
     click("mode_punkte");
     EXPECT_TRUE(first.isNull());
@@ -76,7 +78,7 @@ TEST_F(MainWindowTest, modeButtonsAlwaysBuildAFreshView) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(text_of(second->e_name), "");
     EXPECT_EQ(text_of(second->e_max), "50");
-    EXPECT_EQ(second->statistik[0], 0);
+    EXPECT_EQ(second->statistik.total(), 0);
     EXPECT_EQ(root->findChild<QLabel*>("start_title"), nullptr);
 
     click("mode_diktat");
@@ -88,7 +90,7 @@ TEST_F(MainWindowTest, modeSwitchClosesTheWindowsTheOldViewOpened) {
     click("mode_punkte");
     auto* view = root->findChild<NotenGUI*>();
     ASSERT_NE(view, nullptr);
-    view->statistik[1] = 1;
+    view->statistik.add_grade("2");
     view->_zeige_spiegel();
     view->actions._zeige_changelog();
     QPointer<NotenspiegelWindow> spiegel = root->findChild<NotenspiegelWindow*>();
