@@ -17,6 +17,7 @@
 #include "grading/grade_notation.hpp"
 #include "storage/csv.hpp"
 #include "storage/log_repair.hpp"
+#include "storage/result_files.hpp"
 #include "storage/result_logs.hpp"
 #include "storage/settings.hpp"
 
@@ -52,19 +53,19 @@ void check_base_grade(std::string_view grade) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zensomat;
     using namespace zensomat::fuzz;
-    scratch_csv_folder();
+    const Settings& settings = scratch_settings();
     const std::string_view input = as_text(data, size);
-    const std::filesystem::path log = get_diktat_export_file();
+    const std::filesystem::path log = dictation_log_file(settings);
     write_bytes(log, input);
 
     std::optional<LogDistribution> distribution;
     bool read = false;
     try {
-        distribution = read_dictation_distribution();
+        distribution = read_dictation_distribution(settings);
         read = true;
     } catch (const Error&) {
     }
-    const std::size_t sound = sound_length(input, DIKTAT_FIELDS);
+    const std::size_t sound = sound_length(input, DICTATION_LOG_FIELDS);
     require(read == is_valid_utf8(input.substr(0, sound)),
             "the log is refused exactly when its sound part is not UTF-8");
     require(!read || distribution.has_value(), "an existing log gives a distribution");
@@ -81,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(grades == distribution_of_records(input.substr(0, sound)),
             "every record after the header with a sixth field counts its grade");
     GradeDistribution of_rows;
-    for (const UnifiedRow& row : _read_diktat_csv_rows()) {
-        check_base_grade(row.note);
-        of_rows.add_grade(row.note);
+    for (const ResultRow& row : read_dictation_log(settings)) {
+        check_base_grade(row.grade);
+        of_rows.add_grade(row.grade);
     }
     require(of_rows.total() <= grades.total(), "every row of the table is counted");
     for (int grade = 1; grade <= 6; ++grade) {

@@ -12,8 +12,8 @@
 #include "overview/combined_table.hpp"
 #include "overview/hpdf_canvas.hpp"
 #include "overview/overview_report.hpp"
+#include "storage/result_files.hpp"
 #include "storage/result_logs.hpp"
-#include "storage/settings.hpp"
 
 namespace zensomat {
 
@@ -45,15 +45,17 @@ void open_in_viewer(DesktopServices& desktop, const std::filesystem::path& pdf) 
 
 }  // namespace
 
-void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
+void combine_csvs_and_export_pdf_grouped_by_student(const Settings& settings,
+                                                    DesktopServices& desktop,
                                                     std::vector<TornRow>& torn) {
-    combine_csvs_and_export_pdf_grouped_by_student(desktop, torn, make_hpdf_canvas);
+    combine_csvs_and_export_pdf_grouped_by_student(settings, desktop, torn, make_hpdf_canvas);
 }
 
-void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
+void combine_csvs_and_export_pdf_grouped_by_student(const Settings& settings,
+                                                    DesktopServices& desktop,
                                                     std::vector<TornRow>& torn,
                                                     const PdfCanvasFactory& make_canvas) {
-    std::vector<UnifiedRow> rows = read_both_logs(torn);
+    std::vector<ResultRow> rows = read_combined_rows(settings, torn);
     if (rows.empty()) {
         desktop.information("Keine Daten", "Es wurden noch keine Ergebnisse gespeichert.");
         return;
@@ -63,10 +65,10 @@ void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
     // written and put in place beside the drawing, which only reads the table, and the
     // PDF is saved only once the CSV is complete. Its file is opened here, so that a
     // blocked folder fails before anything is drawn.
-    auto csv = std::make_unique<AtomicFile>(get_gesamt_csv_file());
+    auto csv = std::make_unique<AtomicFile>(overview_csv_file(settings));
     std::future<void> csv_written =
         std::async(std::launch::async, [file = std::move(csv), &rows] {
-            write_gesamt_csv_rows(*file, rows);
+            write_overview_csv_rows(*file, rows);
             file->commit();
         });
 
@@ -80,7 +82,7 @@ void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
             desktop.warning("PDF-Bibliothek fehlt", PDF_LIBRARY_MISSING);
             return;
         }
-        pdf = get_gesamt_pdf_file();
+        pdf = overview_pdf_file(settings);
         draw_overview_report(*canvas, rows);
         csv_written.get();
         // The table is not needed any more; releasing it costs time that the saving of

@@ -41,6 +41,6 @@ std::string average_text(double average, int count);
 
 // Draws the whole report of the sorted combined table: one group per exact name, in
 // the order of the lower-cased names, then the statistics over all rows.
-void draw_overview_report(PdfCanvas& canvas, const std::vector<UnifiedRow>& rows);
+void draw_overview_report(PdfCanvas& canvas, const std::vector<ResultRow>& rows);
 
 }  // namespace zensomat

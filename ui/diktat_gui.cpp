@@ -18,8 +18,8 @@
 #include "common/number_text.hpp"
 #include "grading/error_limits_file.hpp"
 #include "grading/grade_notation.hpp"
+#include "storage/result_files.hpp"
 #include "storage/result_logs.hpp"
-#include "storage/settings.hpp"
 #include "ui/diktat_grenzen_dialog.hpp"
 #include "ui/notenspiegel_window.hpp"
 #include "ui/qt_text.hpp"
@@ -65,8 +65,9 @@ std::vector<QString> widest_grade_texts() {
 
 }  // namespace
 
-DiktatGUI::DiktatGUI(QWidget* parent, DesktopServices& desktop_services)
-    : ModeView(parent, desktop_services, ResultLog::Diktat), grenzen(load_error_limits()) {
+DiktatGUI::DiktatGUI(QWidget* parent, const Settings& result_settings,
+                     DesktopServices& desktop_services)
+    : ModeView(parent, result_settings, desktop_services, ResultLog::Diktat), grenzen(load_error_limits()) {
     setObjectName(QStringLiteral("diktat_gui"));
     _layout();
 }
@@ -137,7 +138,7 @@ void DiktatGUI::_berechnen() {
         const std::string beschreibung = grade_description(note);
         lbl_note->setText(qs(grade_text(beschreibung, fehler)));
         const std::optional<TornRow> torn =
-            diktat_csv_zeile(name, thema, art, fehler, note, beschreibung);
+            append_dictation_row(settings, {name, thema, art, fehler, note, beschreibung});
         finish_calculation(base_grade(note));
         if (torn) {
             tell_about_torn_row(desktop, *torn);
@@ -148,7 +149,7 @@ void DiktatGUI::_berechnen() {
 void DiktatGUI::_zeige_spiegel() {
     std::optional<LogDistribution> distribution;
     try {
-        distribution = read_dictation_distribution();
+        distribution = read_dictation_distribution(settings);
     } catch (const Error&) {
         return;  // an unreadable log: no window, no message
     }
@@ -171,7 +172,7 @@ void DiktatGUI::_zeige_spiegel() {
 
 void DiktatGUI::_reset_spiegel() {
     try {
-        const std::filesystem::path log = get_diktat_export_file();
+        const std::filesystem::path log = dictation_log_file(settings);
         if (!path_exists(log)) {
             desktop.information("Info", "Noch keine Diktat-Ergebnisse vorhanden.");
             return;

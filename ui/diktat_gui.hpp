@@ -20,7 +20,7 @@ public:
     static constexpr std::array<std::string_view, 5> ARTEN = {
         "klassisches Diktat", "Umdrehdiktat", "Schleichdiktat", "Hördiktat", "anderes"};
 
-    DiktatGUI(QWidget* parent, DesktopServices& desktop);
+    DiktatGUI(QWidget* parent, const Settings& settings, DesktopServices& desktop);
 
     std::string _format_info() const;
     void _open_grenzen();

@@ -15,10 +15,12 @@
 
 namespace zensomat {
 
-ModeView::ModeView(QWidget* parent, DesktopServices& desktop_services, ResultLog log)
+ModeView::ModeView(QWidget* parent, const Settings& result_settings,
+                   DesktopServices& desktop_services, ResultLog log)
     : QFrame(parent),
-      actions(parent, desktop_services, log),
+      actions(parent, result_settings, desktop_services, log),
       root(parent),
+      settings(result_settings),
       desktop(desktop_services),
       rows_(new QGridLayout(this)),
       log_(log) {

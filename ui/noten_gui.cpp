@@ -21,8 +21,9 @@
 
 namespace zensomat {
 
-NotenGUI::NotenGUI(QWidget* parent, DesktopServices& desktop_services)
-    : ModeView(parent, desktop_services, ResultLog::Noten), schluessel(load_percentage_key()) {
+NotenGUI::NotenGUI(QWidget* parent, const Settings& result_settings,
+                   DesktopServices& desktop_services)
+    : ModeView(parent, result_settings, desktop_services, ResultLog::Noten), schluessel(load_percentage_key()) {
     setObjectName(QStringLiteral("noten_gui"));
     _layout();
 }
@@ -87,8 +88,9 @@ void NotenGUI::_berechnen() {
         const std::string beschreibung = grade_description(note);
         lbl_note->setText(qs(beschreibung));
         statistik.add_grade(note);
-        const std::optional<TornRow> torn = schreibe_csv_zeile(
-            name.empty() ? "-" : name, fach.empty() ? "-" : fach, punkte, note, beschreibung);
+        const std::optional<TornRow> torn = append_points_row(
+            settings, {name.empty() ? "-" : name, fach.empty() ? "-" : fach, punkte, note,
+                       beschreibung});
         finish_calculation(base_grade(note));
         if (torn) {
             tell_about_torn_row(desktop, *torn);

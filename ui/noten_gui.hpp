@@ -15,7 +15,7 @@ class NotenGUI : public ModeView {
     Q_OBJECT
 
 public:
-    NotenGUI(QWidget* parent, DesktopServices& desktop);
+    NotenGUI(QWidget* parent, const Settings& settings, DesktopServices& desktop);
 
     std::string _format_info() const;
     void _open_prozente();

@@ -11,7 +11,7 @@
 #include "common/program_folders.hpp"
 #include "overview/overview_export.hpp"
 #include "storage/log_repair.hpp"
-#include "storage/settings.hpp"
+#include "storage/result_files.hpp"
 #include "ui/changelog_window.hpp"
 #include "ui/feedback_mail.hpp"
 #include "zensomat/build_settings.hpp"
@@ -22,11 +22,12 @@ void tell_about_torn_row(DesktopServices& desktop, const TornRow& torn) {
     desktop.information(std::string(TORN_ROW_TITLE), torn_row_notice(torn));
 }
 
-ResultActions::ResultActions(QWidget* root, DesktopServices& desktop, ResultLog log)
-    : root_(root), desktop_(desktop), log_(log) {}
+ResultActions::ResultActions(QWidget* root, const Settings& settings, DesktopServices& desktop,
+                             ResultLog log)
+    : root_(root), settings_(settings), desktop_(desktop), log_(log) {}
 
 std::filesystem::path ResultActions::log_path() const {
-    return log_ == ResultLog::Noten ? get_noten_export_file() : get_diktat_export_file();
+    return log_ == ResultLog::Noten ? points_log_file(settings_) : dictation_log_file(settings_);
 }
 
 void ResultActions::_oeffne_csv() {
@@ -79,7 +80,7 @@ void ResultActions::_zeige_feedback_dialog() {
 void ResultActions::_gesamtuebersicht() {
     std::vector<TornRow> torn;
     try {
-        combine_csvs_and_export_pdf_grouped_by_student(desktop_, torn);
+        combine_csvs_and_export_pdf_grouped_by_student(settings_, desktop_, torn);
     } catch (const std::exception& error) {
         desktop_.error("Fehler", std::string("Gesamtübersicht fehlgeschlagen:\n") + error.what());
     }
@@ -117,8 +118,8 @@ void ResultActions::_csv_loeschen() {
 void ResultActions::_gesamtuebersicht_loeschen() {
     std::array<std::filesystem::path, 4> paths;
     try {
-        paths = {get_gesamt_csv_file(), get_gesamt_pdf_file(), get_noten_export_file(),
-                 get_diktat_export_file()};
+        paths = {overview_csv_file(settings_), overview_pdf_file(settings_),
+                 points_log_file(settings_), dictation_log_file(settings_)};
     } catch (const Error&) {
         return;
     }

@@ -7,6 +7,7 @@ class QWidget;
 namespace zensomat {
 
 class DesktopServices;
+class Settings;
 struct TornRow;
 
 // Tells the teacher that a torn row was moved out of a result log, and where it is kept.
@@ -18,7 +19,8 @@ enum class ResultLog { Noten, Diktat };
 // which result log "öffnen" and "löschen" work on.
 class ResultActions {
 public:
-    ResultActions(QWidget* root, DesktopServices& desktop, ResultLog log);
+    ResultActions(QWidget* root, const Settings& settings, DesktopServices& desktop,
+                  ResultLog log);
 
     void _zeige_changelog();
     void _zeige_feedback_dialog();
@@ -31,6 +33,7 @@ private:
     std::filesystem::path log_path() const;
 
     QWidget* root_;
+    const Settings& settings_;
     DesktopServices& desktop_;
     ResultLog log_;
 };

@@ -53,13 +53,13 @@ TEST(HpdfCanvas, emptyTextsAndSeveralPages_saveAPdf) {
 }
 
 TEST(HpdfOverview, hundredThousandCharacterName_doesNotStopTheReportOfTheOthers) {
-    test::use_result_folders();
+    const Settings settings = test::result_folders();
     test::write_points_log({{"07.03.2025 14:05", std::string(100'000, 'N'), "Mathe", "40.0", "2-",
                              "gut (2-)"},
                             {"07.03.2025 14:06", "Anna", "Mathe", "45.0", "2", "gut (2)"}});
     test::FakeDesktopServices desktop;
     std::vector<TornRow> torn;
-    combine_csvs_and_export_pdf_grouped_by_student(desktop, torn);
+    combine_csvs_and_export_pdf_grouped_by_student(settings, desktop, torn);
     EXPECT_TRUE(desktop.boxes.empty());
     const auto file = test::pdf_folder() / "gesamt_export.pdf";
     EXPECT_EQ(desktop.opened_files, (std::vector<std::filesystem::path>{file}));
@@ -137,16 +137,17 @@ TEST_F(RealPdf, sampleClassWithALongGroup_readsBackAsDrawn) {
     if (pdftotext.empty() || pdffonts.empty()) {
         GTEST_SKIP() << "poppler-utils is not installed";
     }
-    test::use_result_folders();
+    const Settings settings = test::result_folders();
     test::write_sample_class_logs();
     set_clock([] { return TimeStamp{2025, 3, 6, 12, 0, 0}; });
     for (int i = 1; i <= 50; ++i) {
-        schreibe_csv_zeile("Ben", "Probe" + std::to_string(i), 10.0, "3", "befriedigend (3)");
+        const std::string subject = "Probe" + std::to_string(i);
+        append_points_row(settings, {"Ben", subject, 10.0, "3", "befriedigend (3)"});
     }
     set_clock([] { return TimeStamp{2025, 3, 8, 9, 30, 0}; });
     test::FakeDesktopServices desktop;
     std::vector<TornRow> torn;
-    combine_csvs_and_export_pdf_grouped_by_student(desktop, torn);
+    combine_csvs_and_export_pdf_grouped_by_student(settings, desktop, torn);
     const auto file = test::pdf_folder() / "gesamt_export.pdf";
     ASSERT_EQ(desktop.opened_files, (std::vector<std::filesystem::path>{file}));
 

@@ -33,12 +33,12 @@ class OverviewExport : public ::testing::Test {
 protected:
     void SetUp() override {
         set_clock([] { return TimeStamp{2025, 3, 8, 9, 30, 0}; });
-        test::use_result_folders();
+
     }
 
     void run() {
         combine_csvs_and_export_pdf_grouped_by_student(
-            desktop, torn, [this](double width, double height) -> std::unique_ptr<PdfCanvas> {
+            test::result_folders(), desktop, torn, [this](double width, double height) -> std::unique_ptr<PdfCanvas> {
                 ++canvases_made;
                 if (library_missing) {
                     return nullptr;

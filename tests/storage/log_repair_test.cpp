@@ -26,7 +26,7 @@ const std::string ROWS = HEADER +
                          "06.03.2025 10:00;Anna;Mathe;40.0;2-;gut (2-)\r\n"
                          "06.03.2025 10:01;\"Meier; Ben\";\"Zeile\r\nzwei\";47.0;2+;gut (2+)\r\n";
 const std::string NEW_ROW = "07.03.2025 14:05;Neu;Mathe;12.0;5;mangelhaft (5)\r\n";
-const UnifiedRow NEW_UNIFIED{"07.03.2025 14:05", "Neu", "Mathe", "Lernzielkontrolle",
+const ResultRow NEW_UNIFIED{"07.03.2025 14:05", "Neu", "Mathe", "Lernzielkontrolle",
                              "12.0", "5", "mangelhaft (5)"};
 const std::string SIDE_FILE = "noten_export.csv.unvollstaendige-zeile-2025-03-07_14-05-03.txt";
 
@@ -34,9 +34,10 @@ class LogRepair : public ::testing::Test {
 protected:
     void SetUp() override {
         set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 3}; });
-        APP_CONFIG().set("paths", "csv_dir", path_to_utf8(csv_dir()));
+        settings = Settings(path_to_utf8(csv_dir()), path_to_utf8(csv_dir()));
     }
     static std::filesystem::path csv_dir() { return test::home() / "Noten"; }
+    Settings settings;
     static std::filesystem::path noten_log() { return csv_dir() / "noten_export.csv"; }
     static std::filesystem::path diktat_log() { return csv_dir() / "diktat_export.csv"; }
 
@@ -69,21 +70,21 @@ class TornLogs : public LogRepair, public ::testing::WithParamInterface<TornCase
 TEST_P(TornLogs, appendedRowReadsBackLastAndTheTornRowIsKeptBesideTheLog) {
     const TornCase& c = GetParam();
     test::write_file(noten_log(), c.kept + c.torn);
-    const std::vector<UnifiedRow> before = _read_noten_csv_rows();
+    const std::vector<ResultRow> before = read_points_log(settings);
 
-    const std::optional<TornRow> torn = schreibe_csv_zeile("Neu", "Mathe", 12.0, "5",
-                                                           "mangelhaft (5)");
+    const std::optional<TornRow> torn = append_points_row(settings, {"Neu", "Mathe", 12.0, "5",
+                                                           "mangelhaft (5)"});
 
     EXPECT_EQ(test::read_file(noten_log()), c.kept + c.joint + NEW_ROW);
-    const std::vector<UnifiedRow> rows = _read_noten_csv_rows();
+    const std::vector<ResultRow> rows = read_points_log(settings);
     std::vector<std::string> names;
-    for (const UnifiedRow& row : rows) {
+    for (const ResultRow& row : rows) {
         names.push_back(row.name);
     }
     EXPECT_EQ(names, c.names);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back(), NEW_UNIFIED);
-    EXPECT_EQ(std::vector<UnifiedRow>(rows.begin(), rows.end() - 1), before);
+    EXPECT_EQ(std::vector<ResultRow>(rows.begin(), rows.end() - 1), before);
 
     if (c.torn.empty()) {
         EXPECT_FALSE(torn);
@@ -128,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LogRepair, aSecondTornRowNeverOverwritesTheFirst) {
     test::write_file(noten_log(), ROWS + "erste");
-    schreibe_csv_zeile("Neu", "Mathe", 12.0, "5", "mangelhaft (5)");
+    append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
     test::write_file(noten_log(), ROWS + "zweite");
     const std::optional<TornRow> second =
-        schreibe_csv_zeile("Neu", "Mathe", 12.0, "5", "mangelhaft (5)");
+        append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
     const std::string again =
         "noten_export.csv.unvollstaendige-zeile-2025-03-07_14-05-03-2.txt";
     EXPECT_EQ(files_beside_the_logs(), (std::vector<std::string>{again, SIDE_FILE}));
@@ -162,7 +163,7 @@ TEST_F(LogRepair, failedAppendLeavesTheLogAsLongAsItWas) {
         test::write_file(noten_log(), ROWS + c.torn);
         test_hooks::fail_write_to(c.side_file_fails ? csv_dir() / SIDE_FILE : noten_log());
         try {
-            schreibe_csv_zeile("Neu", "Mathe", 12.0, "5", "mangelhaft (5)");
+            append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
             ADD_FAILURE() << "the append succeeded";
         } catch (const Error& failure) {
             const std::string text = failure.what();
@@ -179,9 +180,9 @@ TEST_F(LogRepair, failedAppendLeavesTheLogAsLongAsItWas) {
                   c.set_aside ? std::vector<std::string>{SIDE_FILE} : std::vector<std::string>{});
 
         // The next row lands after the last sound row.
-        schreibe_csv_zeile("Neu", "Mathe", 12.0, "5", "mangelhaft (5)");
-        EXPECT_EQ(_read_noten_csv_rows().back(), NEW_UNIFIED);
-        EXPECT_EQ(_read_noten_csv_rows().size(), 3u);
+        append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
+        EXPECT_EQ(read_points_log(settings).back(), NEW_UNIFIED);
+        EXPECT_EQ(read_points_log(settings).size(), 3u);
     }
 }
 
@@ -196,7 +197,7 @@ TEST_F(LogRepair, overviewReadingSetsTornRowsAsideAndReadsEveryCompleteRow) {
     test::write_file(diktat_log(), diktat_sound + diktat_torn);
 
     std::vector<TornRow> torn;
-    const std::vector<UnifiedRow> rows = read_both_logs(torn);
+    const std::vector<ResultRow> rows = read_combined_rows(settings, torn);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].name, "Meier; Ben");
     EXPECT_EQ(rows[2].name, "Anna");
@@ -210,21 +211,19 @@ TEST_F(LogRepair, overviewReadingSetsTornRowsAsideAndReadsEveryCompleteRow) {
 
     // Told once: the logs are sound now.
     torn.clear();
-    EXPECT_EQ(read_both_logs(torn).size(), 3u);
+    EXPECT_EQ(read_combined_rows(settings, torn).size(), 3u);
     EXPECT_TRUE(torn.empty());
 }
 
 TEST_F(LogRepair, distributionReadingSetsATornRowAside) {
     const std::string sound = DIKTAT_HEADER + "06.03.2025 10:00;Anna;Herbst;;2.5;2-;gut (2-)\r\n";
     test::write_file(diktat_log(), sound + "07.03.2025 09:00;\"Ben");
-    std::vector<std::string> notes;
-    const std::optional<TornRow> torn = for_each_log_record(
-        diktat_log(), DIKTAT_FIELDS, [&](std::vector<std::string>& fields) {
-            notes.push_back(fields.at(5));
-        });
-    EXPECT_EQ(notes, std::vector<std::string>{"2-"});
-    ASSERT_TRUE(torn);
-    EXPECT_EQ(test::read_file(torn->kept_in), "07.03.2025 09:00;\"Ben");
+    const std::optional<LogDistribution> distribution = read_dictation_distribution(settings);
+    ASSERT_TRUE(distribution);
+    EXPECT_EQ(distribution->grades.count(2), 1);
+    EXPECT_EQ(distribution->grades.total(), 1);
+    ASSERT_TRUE(distribution->torn);
+    EXPECT_EQ(test::read_file(distribution->torn->kept_in), "07.03.2025 09:00;\"Ben");
     EXPECT_EQ(test::read_file(diktat_log()), sound);
 }
 
@@ -234,7 +233,7 @@ TEST_F(LogRepair, logInAnotherEncodingIsStillRefusedAndLeftAsItIs) {
     test::write_file(noten_log(), latin1);
     std::vector<TornRow> torn;
     try {
-        read_both_logs(torn);
+        read_combined_rows(settings, torn);
         ADD_FAILURE() << "a Latin-1 log was read";
     } catch (const Error& failure) {
         EXPECT_NE(std::string(failure.what()).find("ist nicht in UTF-8 gespeichert"),

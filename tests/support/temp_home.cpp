@@ -10,7 +10,6 @@
 #include "common/file_io.hpp"
 #include "common/program_folders.hpp"
 #include "common/time_stamp.hpp"
-#include "storage/settings.hpp"
 
 namespace zensomat::test {
 
@@ -40,7 +39,6 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         setenv("HOME", current_home.c_str(), 1);
 #endif
         zensomat::test_hooks::reset_program_folders();
-        APP_CONFIG() = IniTable{};
         set_clock({});
         zensomat::test_hooks::clear_write_failures();
     }

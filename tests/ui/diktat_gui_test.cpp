@@ -21,7 +21,7 @@ class DiktatGuiTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        view = new DiktatGUI(content.get(), desktop);
+        view = new DiktatGUI(content.get(), settings, desktop);
     }
     void calculate(const QString& fehler) {
         type_into(view->e_fehler, fehler);
@@ -233,7 +233,7 @@ TEST_F(GrenzenDialogTest, refusesLimitsThatAreNotFinite) {
 TEST_F(GrenzenDialogTest, fallingFileIsShownAsItStandsButCannotBeSavedUnchanged) {
     save_error_limits({{"6", 16.0}, {"1", 0.0}});
     delete view;
-    view = new DiktatGUI(content.get(), desktop);
+    view = new DiktatGUI(content.get(), settings, desktop);
     EXPECT_EQ(text_of(view->lbl_info), "Fehlergrenzen:  6≤16.0   1≤0.0");
     DiktatGrenzenDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
@@ -247,7 +247,7 @@ TEST_F(GrenzenDialogTest, fallingFileIsShownAsItStandsButCannotBeSavedUnchanged)
 TEST_F(GrenzenDialogTest, emptyLimitsSayThatThereAreNoGrades) {
     save_error_limits({});
     delete view;
-    view = new DiktatGUI(content.get(), desktop);
+    view = new DiktatGUI(content.get(), settings, desktop);
     EXPECT_EQ(text_of(view->lbl_info), "Fehlergrenzen:  ");
     DiktatGrenzenDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);

@@ -140,7 +140,7 @@ protected:
         QApplication::setPalette(dark_desktop_palette());
         _style();
         root = std::make_unique<QMainWindow>();
-        main_view = new MainView(root.get(), desktop);
+        main_view = new MainView(root.get(), settings, desktop);
         root->show();
     }
     void TearDown() override {
@@ -176,7 +176,7 @@ TEST_F(LookTest, everyWindowIsReadableUnderADarkThemeOnOneBackgroundAndFitsASmal
              return main_window->findChild<DiktatGrenzenDialog*>();
          }},
         {"Speicherorte", [&]() -> QWidget* {
-             open_speicherorte_dialog(main_window, desktop);
+             open_speicherorte_dialog(main_window, settings, desktop);
              return main_window->findChild<SpeicherorteDialog*>();
          }},
         {"Frage", [&]() -> QWidget* {

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         ViewTest::SetUp();
         root = std::make_unique<QMainWindow>();
-        start_app(root.get(), desktop);
+        start_app(root.get(), settings, desktop);
         main_view = root->findChild<MainView*>();
         ASSERT_NE(main_view, nullptr);
     }
@@ -115,6 +115,7 @@ TEST_F(MainWindowTest, windowSizeFollowsItsContent) {
 }
 
 TEST(MainWindowStart, isNeverShownWithoutItsContent) {
+    Settings settings;
     FakeDesktopServices desktop;
     ManualTimers timers;
     QMainWindow root;
@@ -135,17 +136,18 @@ TEST(MainWindowStart, isNeverShownWithoutItsContent) {
         }
     } watcher;
     root.installEventFilter(&watcher);
-    start_app(&root, desktop);
+    start_app(&root, settings, desktop);
     EXPECT_EQ(watcher.shows, 1);
     EXPECT_TRUE(watcher.complete);
 }
 
 TEST(MainWindowWithoutLogo, showsTheBrandInBold) {
     zensomat::test_hooks::set_data_dir(home() / "leer");
+    Settings settings;
     FakeDesktopServices desktop;
     QMainWindow root;
     ::testing::internal::CaptureStdout();
-    new MainView(&root, desktop);
+    new MainView(&root, settings, desktop);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");  // the header reports nothing
     auto* brand = child<QLabel>(&root, "header_brand");
     ASSERT_NE(brand, nullptr);

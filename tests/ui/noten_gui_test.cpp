@@ -22,7 +22,7 @@ class NotenGuiTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        view = new NotenGUI(content.get(), desktop);
+        view = new NotenGUI(content.get(), settings, desktop);
     }
 
     void calculate(const QString& max, const QString& punkte) {
@@ -185,7 +185,7 @@ TEST_F(NotenGuiTest, animationWithRealTimersEndsQuietlyAfterTheViewIsGone) {
     delete view;
     EXPECT_TRUE(label.isNull());
     QTest::qWait(250);  // the pending steps come due now and must find nothing to do
-    auto* next = new NotenGUI(content.get(), desktop);
+    auto* next = new NotenGUI(content.get(), settings, desktop);
     EXPECT_EQ(text_of(next->lbl_note), "–");
 }
 
@@ -312,7 +312,7 @@ TEST_F(ProzentDialogTest, keyFileThatCannotBeWrittenShowsTheReasonAndKeepsTheOld
 TEST_F(ProzentDialogTest, savingUnchangedRoundsToOneDecimal) {
     save_percentage_key({{1, 87.25}, {2, 80.0}, {3, 65.0}, {4, 48.0}, {5, 21.0}, {6, 0.0}});
     delete view;
-    view = new NotenGUI(content.get(), desktop);
+    view = new NotenGUI(content.get(), settings, desktop);
     ProzentDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(text_of(dialog->entries.at(1)), "87.2");

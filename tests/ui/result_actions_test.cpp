@@ -18,21 +18,25 @@ using Box = FakeDesktopServices::Box;
 
 class ResultActionsTest : public ViewTest {
 protected:
-    ResultActions noten() { return ResultActions(content.get(), desktop, ResultLog::Noten); }
-    ResultActions diktat() { return ResultActions(content.get(), desktop, ResultLog::Diktat); }
+    ResultActions noten() {
+        return ResultActions(content.get(), settings, desktop, ResultLog::Noten);
+    }
+    ResultActions diktat() {
+        return ResultActions(content.get(), settings, desktop, ResultLog::Diktat);
+    }
     std::filesystem::path gesamt_csv() const { return csv_dir() / "gesamt_export.csv"; }
     std::filesystem::path gesamt_pdf() const { return home() / "PDF" / "gesamt_export.pdf"; }
 };
 
 TEST_F(ResultActionsTest, menusListTheirEntriesInEachViewsOrder) {
-    auto* punkte = new NotenGUI(content.get(), desktop);
+    auto* punkte = new NotenGUI(content.get(), settings, desktop);
     EXPECT_EQ(menu_texts(child<QMenu>(punkte, "menu_uebersicht")),
               (std::vector<std::string>{
                   "🆕  Änderungen anzeigen", "---", "💬  Feedback / Fehler melden", "---",
                   "📊  Notenspiegel anzeigen", "🔁  Notenspiegel zurücksetzen",
                   "📄  Endergebnis öffnen", "📘  Gesamtübersicht (CSV + PDF) erstellen", "---",
                   "🗑️  Tabelle Endergebnis löschen", "🗑️  Gesamtübersicht löschen"}));
-    auto* diktat_view = new DiktatGUI(content.get(), desktop);
+    auto* diktat_view = new DiktatGUI(content.get(), settings, desktop);
     EXPECT_EQ(menu_texts(child<QMenu>(diktat_view, "menu_uebersicht")),
               (std::vector<std::string>{
                   "🆕  Änderungen anzeigen", "---", "💬  Feedback / Fehler melden", "---",
@@ -173,7 +177,7 @@ TEST_F(ResultActionsTest, answeringNoDeletesNothing) {
 
 TEST_F(ResultActionsTest, pathThatCannotBeMadeEndsTheActionsSilently) {
     write_file(home() / "blocker", "x");
-    APP_CONFIG().set("paths", "csv_dir", path_to_utf8(home() / "blocker"));
+    settings = Settings(path_to_utf8(home() / "blocker"), path_to_utf8(home() / "PDF"));
     noten()._oeffne_csv();
     noten()._csv_loeschen();
     noten()._gesamtuebersicht_loeschen();
