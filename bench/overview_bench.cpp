@@ -25,7 +25,6 @@
 #include "storage/result_logs.hpp"
 #include "storage/settings.hpp"
 #include "support/recording_canvas.hpp"
-#include "tests/support/fake_desktop_services.hpp"
 
 namespace zensomat::bench {
 
@@ -103,8 +102,7 @@ void overview_against_libharu(benchmark::State& state) {
     const Workload& work = workload(static_cast<std::size_t>(state.range(0)));
     // One untimed round first: both sides then find their memory already mapped.
     draw_with_bare_libharu(work.ops, PAGE_WIDTH, PAGE_HEIGHT, work.folder / "yardstick.pdf");
-    test::FakeDesktopServices warm_up;
-    combine_csvs_and_export_pdf_grouped_by_student(work.settings, warm_up, no_torn_rows);
+    export_overview(work.settings, no_torn_rows);
 
     std::vector<double> bare;
     std::vector<double> whole;
@@ -113,8 +111,7 @@ void overview_against_libharu(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         draw_with_bare_libharu(work.ops, PAGE_WIDTH, PAGE_HEIGHT, work.folder / "yardstick.pdf");
         const Clock::time_point between = Clock::now();
-        test::FakeDesktopServices desktop;
-        combine_csvs_and_export_pdf_grouped_by_student(work.settings, desktop, no_torn_rows);
+        export_overview(work.settings, no_torn_rows);
         const Clock::time_point end = Clock::now();
         bare.push_back(ms(start, between));
         whole.push_back(ms(between, end));
@@ -211,8 +208,7 @@ void print_summary(const SummaryReporter& times, long peak_kib) {
 // The overview once in a process of its own, so that nothing of the benchmarks counts.
 int peak_memory_child(const fs::path& folder, const fs::path& result) {
     const Settings settings(path_to_utf8(folder), path_to_utf8(folder));
-    test::FakeDesktopServices desktop;
-    combine_csvs_and_export_pdf_grouped_by_student(settings, desktop, no_torn_rows);
+    export_overview(settings, no_torn_rows);
     std::FILE* out = std::fopen(result.string().c_str(), "w");
     if (!out) {
         return 1;

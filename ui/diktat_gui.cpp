@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "common/decimal_input.hpp"
-#include "common/desktop_services.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
 #include "common/number_text.hpp"
@@ -20,6 +19,7 @@
 #include "grading/grade_notation.hpp"
 #include "storage/result_files.hpp"
 #include "storage/result_logs.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/diktat_grenzen_dialog.hpp"
 #include "ui/notenspiegel_window.hpp"
 #include "ui/qt_text.hpp"
@@ -67,7 +67,8 @@ std::vector<QString> widest_grade_texts() {
 
 DiktatGUI::DiktatGUI(QWidget* parent, const Settings& result_settings,
                      DesktopServices& desktop_services)
-    : ModeView(parent, result_settings, desktop_services, ResultLog::Diktat), grenzen(load_error_limits()) {
+    : ModeView(parent, result_settings, desktop_services, ResultLog::Diktat),
+      grenzen(load_error_limits()) {
     setObjectName(QStringLiteral("diktat_gui"));
     _layout();
 }
@@ -177,9 +178,9 @@ void DiktatGUI::_reset_spiegel() {
             desktop.information("Info", "Noch keine Diktat-Ergebnisse vorhanden.");
             return;
         }
-        if (!desktop.standard_question("Zurücksetzen",
-                                       "Möchtest du die Diktat-Ergebnisse (CSV) löschen?",
-                                       DefaultAnswer::No)) {
+        if (!desktop.ask_standard_question("Zurücksetzen",
+                                           "Möchtest du die Diktat-Ergebnisse (CSV) löschen?",
+                                           DefaultAnswer::No)) {
             return;
         }
         if (path_exists(log)) {  // vanished in the meantime: nothing left to do

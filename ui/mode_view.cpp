@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "common/desktop_services.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/result_panel.hpp"
 #include "ui/style.hpp"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/decimal_input.hpp"
-#include "common/desktop_services.hpp"
 #include "common/number_text.hpp"
 #include "grading/grade_notation.hpp"
 #include "grading/percentage_key_file.hpp"
 #include "storage/result_logs.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/notenspiegel_window.hpp"
 #include "ui/prozent_dialog.hpp"
 #include "ui/qt_text.hpp"
@@ -23,7 +23,8 @@ namespace zensomat {
 
 NotenGUI::NotenGUI(QWidget* parent, const Settings& result_settings,
                    DesktopServices& desktop_services)
-    : ModeView(parent, result_settings, desktop_services, ResultLog::Noten), schluessel(load_percentage_key()) {
+    : ModeView(parent, result_settings, desktop_services, ResultLog::Noten),
+      schluessel(load_percentage_key()) {
     setObjectName(QStringLiteral("noten_gui"));
     _layout();
 }

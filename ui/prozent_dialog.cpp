@@ -5,10 +5,10 @@
 #include <QLineEdit>
 
 #include "common/decimal_input.hpp"
-#include "common/desktop_services.hpp"
 #include "common/errors.hpp"
 #include "common/number_text.hpp"
 #include "grading/percentage_key_file.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/style.hpp"
 #include "ui/widget_helpers.hpp"

@@ -8,10 +8,15 @@ namespace zensomat {
 
 class DesktopServices;
 class Settings;
+struct OverviewOutcome;
 struct TornRow;
 
 // Tells the teacher that a torn row was moved out of a result log, and where it is kept.
 void tell_about_torn_row(DesktopServices& desktop, const TornRow& torn);
+
+// Tells the teacher what the overview did: "Keine Daten", the missing PDF library, or
+// nothing but the PDF handed to the viewer, and where it is when no viewer can start.
+void present_overview(DesktopServices& desktop, const OverviewOutcome& outcome);
 
 enum class ResultLog { Noten, Diktat };
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "common/desktop_services.hpp"
 #include "common/errors.hpp"
 #include "common/program_folders.hpp"
 #include "storage/settings.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/style.hpp"
 #include "ui/widget_helpers.hpp"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "common/desktop_services.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/style.hpp"
 #include "update/web_address.hpp"

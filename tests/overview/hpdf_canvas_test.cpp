@@ -15,7 +15,6 @@
 #include "overview/overview_report.hpp"
 #include "storage/result_logs.hpp"
 #include "tests/overview/log_fixtures.hpp"
-#include "tests/support/fake_desktop_services.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat {
@@ -57,12 +56,11 @@ TEST(HpdfOverview, hundredThousandCharacterName_doesNotStopTheReportOfTheOthers)
     test::write_points_log({{"07.03.2025 14:05", std::string(100'000, 'N'), "Mathe", "40.0", "2-",
                              "gut (2-)"},
                             {"07.03.2025 14:06", "Anna", "Mathe", "45.0", "2", "gut (2)"}});
-    test::FakeDesktopServices desktop;
     std::vector<TornRow> torn;
-    combine_csvs_and_export_pdf_grouped_by_student(settings, desktop, torn);
-    EXPECT_TRUE(desktop.boxes.empty());
+    const OverviewOutcome outcome = export_overview(settings, torn);
+    EXPECT_EQ(outcome.result, OverviewOutcome::Result::Written);
     const auto file = test::pdf_folder() / "gesamt_export.pdf";
-    EXPECT_EQ(desktop.opened_files, (std::vector<std::filesystem::path>{file}));
+    EXPECT_EQ(outcome.pdf, file);
     EXPECT_EQ(test::read_file(file).substr(0, 5), "%PDF-");
 }
 
@@ -145,11 +143,9 @@ TEST_F(RealPdf, sampleClassWithALongGroup_readsBackAsDrawn) {
         append_points_row(settings, {"Ben", subject, 10.0, "3", "befriedigend (3)"});
     }
     set_clock([] { return TimeStamp{2025, 3, 8, 9, 30, 0}; });
-    test::FakeDesktopServices desktop;
     std::vector<TornRow> torn;
-    combine_csvs_and_export_pdf_grouped_by_student(settings, desktop, torn);
     const auto file = test::pdf_folder() / "gesamt_export.pdf";
-    ASSERT_EQ(desktop.opened_files, (std::vector<std::filesystem::path>{file}));
+    ASSERT_EQ(export_overview(settings, torn).pdf, file);
 
     pdf = read_back(run_tool("\"" + pdftotext + "\" -bbox \"" + file.string() + "\" -",
                              test::home() / "bbox.html"));

@@ -23,9 +23,9 @@
 #include <functional>
 #include <set>
 
-#include "common/desktop_services.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/changelog_window.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/diktat_grenzen_dialog.hpp"
 #include "ui/diktat_gui.hpp"
 #include "ui/frage_ja_nein.hpp"
@@ -352,9 +352,9 @@ TEST_F(GermanDialogs, standardYesNoBoxIsGermanAndReturnAnswersNo) {
         EXPECT_EQ(focus, box->button(QMessageBox::No));
         QTest::keyClick(focus ? focus : box, Qt::Key_Return);
     });
-    EXPECT_FALSE(desktop.standard_question("Zurücksetzen",
-                                           "Möchtest du die Diktat-Ergebnisse (CSV) löschen?",
-                                           DefaultAnswer::No));
+    EXPECT_FALSE(desktop.ask_standard_question("Zurücksetzen",
+                                               "Möchtest du die Diktat-Ergebnisse (CSV) löschen?",
+                                               DefaultAnswer::No));
     EXPECT_TRUE(seen);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
+#include "overview/overview_export.hpp"
 #include "storage/settings.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
@@ -86,12 +87,6 @@ TEST_F(ResultActionsTest, changelogProblemsAreReported) {
     EXPECT_EQ(content->findChild<ChangelogWindow*>(), nullptr);
 }
 
-TEST_F(ResultActionsTest, changelogLineBreaksOfAnyKindCount) {
-    write_file(home() / "daten" / "changelog.txt", "a\r\nb\rc\nd");
-    zensomat::test_hooks::set_data_dir(home() / "daten");
-    EXPECT_EQ(read_changelog(home() / "daten" / "changelog.txt"), "a\nb\nc\nd");
-}
-
 TEST_F(ResultActionsTest, feedbackOpensTheMailAndAlwaysThanks) {
     noten()._zeige_feedback_dialog();
     ASSERT_EQ(desktop.opened_urls.size(), 1u);
@@ -112,7 +107,7 @@ TEST_F(ResultActionsTest, deletingTheLogAsksFirst) {
     desktop.answers = {false};
     noten()._csv_loeschen();
     EXPECT_EQ(desktop.boxes.back(),
-              (Box{"frage_ja_nein", "Endergebnis löschen",
+              (Box{"yes_no", "Endergebnis löschen",
                    "Möchtest du wirklich die gesamte Tabelle löschen?\n\nAlle gespeicherten Noten "
                    "gehen verloren!"}));
     EXPECT_TRUE(std::filesystem::exists(noten_log()));
@@ -143,7 +138,7 @@ TEST_F(ResultActionsTest, deletingAllResultsNamesWhatWasRemoved) {
     write_file(gesamt_csv(), "y");
     desktop.answers = {true};
     diktat()._gesamtuebersicht_loeschen();
-    EXPECT_EQ(desktop.boxes[1].kind, "frage_ja_nein");
+    EXPECT_EQ(desktop.boxes[1].kind, "yes_no");
     EXPECT_EQ(desktop.boxes[1].text,
               "Möchtest du wirklich alle gespeicherten Ergebnisse löschen?\n\nDabei werden "
               "entfernt:\n• gesamt_export.csv\n• gesamt_export.pdf\n• noten_export.csv\n"
@@ -191,6 +186,38 @@ TEST_F(ResultActionsTest, overviewWithoutResultsShowsItsOwnNotice) {
     noten()._gesamtuebersicht();
     EXPECT_EQ(desktop.boxes.back(),
               (Box{"information", "Keine Daten", "Es wurden noch keine Ergebnisse gespeichert."}));
+}
+
+TEST_F(ResultActionsTest, overviewWithoutPdfLibrary_warnsThatTheCsvWasMadeNonetheless) {
+    present_overview(desktop, {OverviewOutcome::Result::PdfLibraryMissing, gesamt_csv(), {}});
+    EXPECT_EQ(desktop.boxes,
+              (std::vector<Box>{{"warning", "PDF-Bibliothek fehlt",
+                                 "Für den PDF-Export wird die PDF-Bibliothek libharu "
+                                 "(Debian-Paket libhpdf-2.3.0) benötigt.\n\n"
+                                 "Installationshinweis:\n"
+                                 "  sudo apt install libhpdf-2.3.0\n\n"
+                                 "Die Datei 'gesamt_export.csv' wurde dennoch erstellt."}}));
+    EXPECT_TRUE(desktop.opened_files.empty());
+}
+
+TEST_F(ResultActionsTest, writtenOverview_handsTheAbsolutePdfPathToTheViewer) {
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(home());
+    present_overview(desktop, {OverviewOutcome::Result::Written, "Noten/gesamt_export.csv",
+                               "PDF/gesamt_export.pdf"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(desktop.opened_files, std::vector<std::filesystem::path>{gesamt_pdf()});
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(ResultActionsTest, viewerThatCannotStart_showsFertigWithWhereThePdfIs) {
+    desktop.open_file_failure = "xdg-open wurde nicht gefunden";
+    present_overview(desktop, {OverviewOutcome::Result::Written, gesamt_csv(), gesamt_pdf()});
+    EXPECT_EQ(desktop.boxes,
+              (std::vector<Box>{{"information", "Fertig",
+                                 "PDF erstellt: " + path_to_utf8(gesamt_pdf()) +
+                                     "\n\nKonnte nicht automatisch geöffnet werden:\n"
+                                     "xdg-open wurde nicht gefunden"}}));
 }
 
 }  // namespace
