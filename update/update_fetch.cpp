@@ -196,7 +196,7 @@ FetchOutcome fetch(const FetchOptions& options) {
 
 }  // namespace
 
-const std::string& UPDATE_URL() {
+const std::string& update_url() {
     static const std::string url =
         std::string("https://") + build_settings::UPDATE_HOST + "/files/downloads/update.txt";
     return url;
@@ -210,7 +210,7 @@ std::filesystem::path shipped_ca_bundle(const std::filesystem::path& folder) {
 
 FetchOptions default_fetch_options() {
     FetchOptions options;
-    options.url = UPDATE_URL();
+    options.url = update_url();
     options.ca_bundle = shipped_ca_bundle(data_dir());
     return options;
 }

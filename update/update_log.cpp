@@ -20,12 +20,12 @@ std::string log_line(const TimeStamp& time, std::string_view message) {
 
 }  // namespace
 
-std::filesystem::path UPDATE_LOG_FILE() { return config_dir() / "update_debug.log"; }
+std::filesystem::path file() { return config_dir() / "update_debug.log"; }
 
 void log(std::string_view message) noexcept {
     try {
         // Binary: the line already carries the platform's line end.
-        append_to_file(UPDATE_LOG_FILE(), log_line(now(), message));
+        append_to_file(file(), log_line(now(), message));
     } catch (...) {
         // Losing a log line is the lesser evil; the check must not stop for it.
     }

@@ -20,7 +20,7 @@ namespace {
 std::vector<std::string> log_lines() {
     std::vector<std::string> lines;
     std::string line;
-    for (const char c : read_file(update_log::UPDATE_LOG_FILE())) {
+    for (const char c : read_file(update_log::file())) {
         if (c == '\n') {
             lines.push_back(line);
             line.clear();

@@ -15,7 +15,7 @@ TEST(FetchOptions, defaults_askTheUpdateHostWithFiveSecondLimit) {
     const FetchOptions options = default_fetch_options();
     EXPECT_EQ(options.url, std::string("https://") + build_settings::UPDATE_HOST +
                                "/files/downloads/update.txt");
-    EXPECT_EQ(options.url, UPDATE_URL());
+    EXPECT_EQ(options.url, update_url());
     EXPECT_EQ(options.timeout_seconds, 5);
     EXPECT_EQ(options.ca_bundle, shipped_ca_bundle(data_dir()));
 }

@@ -157,9 +157,9 @@ TEST_F(UpdateOverHttps, check_logsEachOutcomeAndShowsNoticeOnlyForOtherVersion) 
         {"plain http address", plain_http, {}, std::nullopt, CURLE_UNSUPPORTED_PROTOCOL},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(update_log::UPDATE_LOG_FILE());
+        std::filesystem::remove(update_log::file());
         std::optional<UpdateData> notice;
-        pruefe_update(c.options, [&](const UpdateData& data) { notice = data; });
+        run_update_check(c.options, [&](const UpdateData& data) { notice = data; });
 
         EXPECT_EQ(notice, c.notice) << c.name;
         const std::vector<std::string> lines = update_log_lines();
