@@ -5,7 +5,6 @@
 
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
-#include "common/number_text.hpp"
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
 #include "grading/error_limits_file.hpp"
@@ -180,13 +179,13 @@ TEST(KeyFiles, valuesThatAreNotFiniteGiveTheDefaults) {
     };
     const Case cases[] = {{"Infinity", 1}, {"-Infinity", 6}, {"NaN", 1},      {"1e999", 1},
                           {"-1e999", 6},   {"\"inf\"", 1},  {"\"-nan\"", 6}, {"\"1e999\"", 1}};
+    // The default key's figures, each of which the case replaces in turn.
+    const char* const falling[] = {"98.0", "80.0", "65.0", "48.0", "21.0", "0.0"};
     for (const auto& c : cases) {
         std::string key = "{";
         for (int grade = 1; grade <= 6; ++grade) {
             key += "\"" + std::to_string(grade) + "\": " +
-                   (grade == c.grade ? std::string(c.value)
-                                     : number_text(default_percentage_key().at(grade))) +
-                   (grade < 6 ? ", " : "}");
+                   (grade == c.grade ? c.value : falling[grade - 1]) + (grade < 6 ? ", " : "}");
         }
         test::write_file(percentage_key_file(), key);
         EXPECT_EQ(load_percentage_key(), default_percentage_key()) << key;

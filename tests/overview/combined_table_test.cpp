@@ -27,8 +27,8 @@ class SortCombinedTable : public ::testing::TestWithParam<SortCase> {};
 
 TEST_P(SortCombinedTable, sort_ordersByLowerCasedNameThenTime) {
     std::vector<ResultRow> rows;
-    for (const auto& [name, datum] : GetParam().input) {
-        rows.push_back({datum, name, "-", "Diktat", "0.0", "1", "sehr gut (1)"});
+    for (const auto& [name, date] : GetParam().input) {
+        rows.push_back({date, name, "-", "Diktat", "0.0", "1", "sehr gut (1)"});
     }
     sort_combined_table(rows);
     std::vector<NameAndDate> sorted;

@@ -20,9 +20,9 @@ constexpr double TOLERANCE = 5e-5;  // the baselines are known to four decimals
 constexpr double LEFT = 56.6929;
 constexpr double RIGHT = 538.5827;
 
-ResultRow row_of(const std::string& name, const std::string& fach,
-                  const std::string& datum = "07.03.2025 14:05") {
-    return {datum, name, fach, "Lernzielkontrolle", "45.0", "2", "gut (2)"};
+ResultRow row_of(const std::string& name, const std::string& subject,
+                  const std::string& date = "07.03.2025 14:05") {
+    return {date, name, subject, "Lernzielkontrolle", "45.0", "2", "gut (2)"};
 }
 
 std::vector<ResultRow> rows_of(const std::string& name, int count) {
@@ -122,16 +122,16 @@ TEST_F(Report, sixtyRows_continueOnPageTwoWithTheStatisticsBelow) {
         EXPECT_NEAR(rule_heights[i], i % 2 == 0 ? 749.1969 : 737.1969, TOLERANCE);
     }
     EXPECT_NEAR(rule_heights[4], 495.1969, TOLERANCE);
-    int datum_headers = 0;
+    int date_headers = 0;
     for (const Text& drawn : canvas.texts()) {
         if (drawn.text == "Datum") {
-            ++datum_headers;
+            ++date_headers;
             EXPECT_NEAR(drawn.y, 739.1969, TOLERANCE);
             EXPECT_EQ(drawn.font, "Helvetica-Bold");
             EXPECT_EQ(drawn.size, 10);
         }
     }
-    EXPECT_EQ(datum_headers, 2);
+    EXPECT_EQ(date_headers, 2);
 }
 
 TEST_F(Report, sampleClass_holdsFourGroupsAndTheStatisticsOnPageOne) {

@@ -20,7 +20,7 @@ namespace zensomat {
 namespace {
 
 const std::string HEADER = "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n";
-const std::string DIKTAT_HEADER = "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n";
+const std::string DICTATION_HEADER = "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n";
 // Two complete rows, the second with quoted fields, one of them holding a line break.
 const std::string ROWS = HEADER +
                          "06.03.2025 10:00;Anna;Mathe;40.0;2-;gut (2-)\r\n"
@@ -38,8 +38,8 @@ protected:
     }
     static std::filesystem::path csv_dir() { return test::home() / "Noten"; }
     Settings settings;
-    static std::filesystem::path noten_log() { return csv_dir() / "noten_export.csv"; }
-    static std::filesystem::path diktat_log() { return csv_dir() / "diktat_export.csv"; }
+    static std::filesystem::path points_log() { return csv_dir() / "noten_export.csv"; }
+    static std::filesystem::path dictation_log() { return csv_dir() / "diktat_export.csv"; }
 
     // Every file in the CSV folder but the two logs.
     static std::vector<std::string> files_beside_the_logs() {
@@ -69,13 +69,13 @@ class TornLogs : public LogRepair, public ::testing::WithParamInterface<TornCase
 
 TEST_P(TornLogs, appendedRowReadsBackLastAndTheTornRowIsKeptBesideTheLog) {
     const TornCase& c = GetParam();
-    test::write_file(noten_log(), c.kept + c.torn);
+    test::write_file(points_log(), c.kept + c.torn);
     const std::vector<ResultRow> before = read_points_log(settings);
 
     const std::optional<TornRow> torn = append_points_row(settings, {"Neu", "Mathe", 12.0, "5",
                                                            "mangelhaft (5)"});
 
-    EXPECT_EQ(test::read_file(noten_log()), c.kept + c.joint + NEW_ROW);
+    EXPECT_EQ(test::read_file(points_log()), c.kept + c.joint + NEW_ROW);
     const std::vector<ResultRow> rows = read_points_log(settings);
     std::vector<std::string> names;
     for (const ResultRow& row : rows) {
@@ -92,7 +92,7 @@ TEST_P(TornLogs, appendedRowReadsBackLastAndTheTornRowIsKeptBesideTheLog) {
         return;
     }
     ASSERT_TRUE(torn);
-    EXPECT_EQ(torn->log, noten_log());
+    EXPECT_EQ(torn->log, points_log());
     EXPECT_EQ(torn->kept_in, csv_dir() / SIDE_FILE);
     EXPECT_EQ(files_beside_the_logs(), std::vector<std::string>{SIDE_FILE});
     EXPECT_EQ(test::read_file(torn->kept_in), c.torn);
@@ -128,9 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TornCase>& test) { return std::string(test.param.name); });
 
 TEST_F(LogRepair, aSecondTornRowNeverOverwritesTheFirst) {
-    test::write_file(noten_log(), ROWS + "erste");
+    test::write_file(points_log(), ROWS + "erste");
     append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
-    test::write_file(noten_log(), ROWS + "zweite");
+    test::write_file(points_log(), ROWS + "zweite");
     const std::optional<TornRow> second =
         append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
     const std::string again =
@@ -160,8 +160,8 @@ TEST_F(LogRepair, failedAppendLeavesTheLogAsLongAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(csv_dir());
-        test::write_file(noten_log(), ROWS + c.torn);
-        test_hooks::fail_write_to(c.side_file_fails ? csv_dir() / SIDE_FILE : noten_log());
+        test::write_file(points_log(), ROWS + c.torn);
+        test_hooks::fail_write_to(c.side_file_fails ? csv_dir() / SIDE_FILE : points_log());
         try {
             append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
             ADD_FAILURE() << "the append succeeded";
@@ -175,7 +175,7 @@ TEST_F(LogRepair, failedAppendLeavesTheLogAsLongAsItWas) {
                 << text;
         }
         test_hooks::clear_write_failures();
-        EXPECT_EQ(test::read_file(noten_log()), c.log_after);
+        EXPECT_EQ(test::read_file(points_log()), c.log_after);
         EXPECT_EQ(files_beside_the_logs(),
                   c.set_aside ? std::vector<std::string>{SIDE_FILE} : std::vector<std::string>{});
 
@@ -189,12 +189,12 @@ TEST_F(LogRepair, failedAppendLeavesTheLogAsLongAsItWas) {
 TEST_F(LogRepair, overviewReadingSetsTornRowsAsideAndReadsEveryCompleteRow) {
     // Torn inside a character, as a crash during a long name leaves it: no reason to call
     // the whole log "not UTF-8".
-    const std::string noten_torn = "07.03.2025 09:00;Gro\xC3";
-    const std::string diktat_sound =
-        DIKTAT_HEADER + "06.03.2025 10:00;Anna;Herbst;Hördiktat;2.5;2-;gut (2-)\r\n";
-    const std::string diktat_torn = "07.03.2025 09:00;Ben;Herbst;Laufdiktat;1.0;2+";
-    test::write_file(noten_log(), ROWS + noten_torn);
-    test::write_file(diktat_log(), diktat_sound + diktat_torn);
+    const std::string points_torn = "07.03.2025 09:00;Gro\xC3";
+    const std::string dictation_sound =
+        DICTATION_HEADER + "06.03.2025 10:00;Anna;Herbst;Hördiktat;2.5;2-;gut (2-)\r\n";
+    const std::string dictation_torn = "07.03.2025 09:00;Ben;Herbst;Laufdiktat;1.0;2+";
+    test::write_file(points_log(), ROWS + points_torn);
+    test::write_file(dictation_log(), dictation_sound + dictation_torn);
 
     std::vector<TornRow> torn;
     const std::vector<ResultRow> rows = read_combined_rows(settings, torn);
@@ -202,12 +202,12 @@ TEST_F(LogRepair, overviewReadingSetsTornRowsAsideAndReadsEveryCompleteRow) {
     EXPECT_EQ(rows[1].name, "Meier; Ben");
     EXPECT_EQ(rows[2].name, "Anna");
     ASSERT_EQ(torn.size(), 2u);
-    EXPECT_EQ(torn[0].log, noten_log());
-    EXPECT_EQ(torn[1].log, diktat_log());
-    EXPECT_EQ(test::read_file(torn[0].kept_in), noten_torn);
-    EXPECT_EQ(test::read_file(torn[1].kept_in), diktat_torn);
-    EXPECT_EQ(test::read_file(noten_log()), ROWS);
-    EXPECT_EQ(test::read_file(diktat_log()), diktat_sound);
+    EXPECT_EQ(torn[0].log, points_log());
+    EXPECT_EQ(torn[1].log, dictation_log());
+    EXPECT_EQ(test::read_file(torn[0].kept_in), points_torn);
+    EXPECT_EQ(test::read_file(torn[1].kept_in), dictation_torn);
+    EXPECT_EQ(test::read_file(points_log()), ROWS);
+    EXPECT_EQ(test::read_file(dictation_log()), dictation_sound);
 
     // Told once: the logs are sound now.
     torn.clear();
@@ -216,21 +216,21 @@ TEST_F(LogRepair, overviewReadingSetsTornRowsAsideAndReadsEveryCompleteRow) {
 }
 
 TEST_F(LogRepair, distributionReadingSetsATornRowAside) {
-    const std::string sound = DIKTAT_HEADER + "06.03.2025 10:00;Anna;Herbst;;2.5;2-;gut (2-)\r\n";
-    test::write_file(diktat_log(), sound + "07.03.2025 09:00;\"Ben");
+    const std::string sound = DICTATION_HEADER + "06.03.2025 10:00;Anna;Herbst;;2.5;2-;gut (2-)\r\n";
+    test::write_file(dictation_log(), sound + "07.03.2025 09:00;\"Ben");
     const std::optional<LogDistribution> distribution = read_dictation_distribution(settings);
     ASSERT_TRUE(distribution);
     EXPECT_EQ(distribution->grades.count(2), 1);
     EXPECT_EQ(distribution->grades.total(), 1);
     ASSERT_TRUE(distribution->torn);
     EXPECT_EQ(test::read_file(distribution->torn->kept_in), "07.03.2025 09:00;\"Ben");
-    EXPECT_EQ(test::read_file(diktat_log()), sound);
+    EXPECT_EQ(test::read_file(dictation_log()), sound);
 }
 
 TEST_F(LogRepair, logInAnotherEncodingIsStillRefusedAndLeftAsItIs) {
     const std::string latin1 = HEADER + "06.03.2025 10:00;J\xFCrgen;Mathe;40.0;2-;gut (2-)\r\n" +
                                "07.03.2025 09:00;Jan;Ma";
-    test::write_file(noten_log(), latin1);
+    test::write_file(points_log(), latin1);
     std::vector<TornRow> torn;
     try {
         read_combined_rows(settings, torn);
@@ -240,7 +240,7 @@ TEST_F(LogRepair, logInAnotherEncodingIsStillRefusedAndLeftAsItIs) {
                   std::string::npos);
     }
     EXPECT_TRUE(torn.empty());
-    EXPECT_EQ(test::read_file(noten_log()), latin1);
+    EXPECT_EQ(test::read_file(points_log()), latin1);
     EXPECT_TRUE(files_beside_the_logs().empty());
 }
 

@@ -20,13 +20,13 @@ protected:
     }
     static std::filesystem::path csv_dir() { return test::home() / "Noten"; }
     Settings settings;
-    static std::filesystem::path noten_log() { return csv_dir() / "noten_export.csv"; }
-    static std::filesystem::path diktat_log() { return csv_dir() / "diktat_export.csv"; }
+    static std::filesystem::path points_log() { return csv_dir() / "noten_export.csv"; }
+    static std::filesystem::path dictation_log() { return csv_dir() / "diktat_export.csv"; }
 };
 
 TEST_F(ResultLogs, newPointsLogHoldsHeaderAndRow) {
     append_points_row(settings, {"Schüler A", "Mathe", 47.0, "2+", "gut (2+)"});
-    EXPECT_EQ(test::read_file(noten_log()),
+    EXPECT_EQ(test::read_file(points_log()),
               "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
               "07.03.2025 14:05;Schüler A;Mathe;47.0;2+;gut (2+)\r\n");
 }
@@ -34,7 +34,7 @@ TEST_F(ResultLogs, newPointsLogHoldsHeaderAndRow) {
 TEST_F(ResultLogs, newDictationLogHoldsHeaderAndRow) {
     append_dictation_row(settings, {"Schüler A", "Frühling", "Hördiktat", 2.5, "2-", "gut (2-)"});
     append_dictation_row(settings, {"-", "-", "klassisches Diktat", 0.0, "1", "sehr gut (1)"});
-    EXPECT_EQ(test::read_file(diktat_log()),
+    EXPECT_EQ(test::read_file(dictation_log()),
               "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n"
               "07.03.2025 14:05;Schüler A;Frühling;Hördiktat;2.5;2-;gut (2-)\r\n"
               "07.03.2025 14:05;-;-;klassisches Diktat;0.0;1;sehr gut (1)\r\n");
@@ -43,27 +43,27 @@ TEST_F(ResultLogs, newDictationLogHoldsHeaderAndRow) {
 TEST_F(ResultLogs, textsWithDelimiterQuoteAndLineBreakComeBackExactly) {
     append_points_row(settings, {"Meier; Anna", "Deutsch \"Lyrik\"", 41.5, "2", "gut (2)"});
     append_dictation_row(settings, {"Zeile\r\nzwei", "", "", 3.0, "3+", "befriedigend (3+)"});
-    const auto noten = read_points_log(settings);
-    ASSERT_EQ(noten.size(), 1u);
-    EXPECT_EQ(noten[0], (ResultRow{"07.03.2025 14:05", "Meier; Anna", "Deutsch \"Lyrik\"",
+    const auto points = read_points_log(settings);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0], (ResultRow{"07.03.2025 14:05", "Meier; Anna", "Deutsch \"Lyrik\"",
                                     "Lernzielkontrolle", "41.5", "2", "gut (2)"}));
-    const auto diktat = read_dictation_log(settings);
-    ASSERT_EQ(diktat.size(), 1u);
-    EXPECT_EQ(diktat[0], (ResultRow{"07.03.2025 14:05", "Zeile\r\nzwei", "-", "Diktat", "3.0",
+    const auto dictation = read_dictation_log(settings);
+    ASSERT_EQ(dictation.size(), 1u);
+    EXPECT_EQ(dictation[0], (ResultRow{"07.03.2025 14:05", "Zeile\r\nzwei", "-", "Diktat", "3.0",
                                      "3+", "befriedigend (3+)"}));
 }
 
 TEST_F(ResultLogs, zeroLengthLogGetsItsHeaderSoNoRowIsLost) {
-    test::write_file(noten_log(), "");
+    test::write_file(points_log(), "");
     append_points_row(settings, {"A", "B", 1.0, "6", "ungenügend (6)"});
-    EXPECT_EQ(test::read_file(noten_log()),
+    EXPECT_EQ(test::read_file(points_log()),
               "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
               "07.03.2025 14:05;A;B;1.0;6;ungenügend (6)\r\n");
     EXPECT_EQ(read_points_log(settings).size(), 1u);
 }
 
 TEST_F(ResultLogs, rowAfterAnOpenLastLineStartsOnItsOwnLine) {
-    test::write_file(noten_log(), "Datum;Name;Fach;Punkte;Note;Beschreibung\r\nx;A;M;1.0;6;u");
+    test::write_file(points_log(), "Datum;Name;Fach;Punkte;Note;Beschreibung\r\nx;A;M;1.0;6;u");
     append_points_row(settings, {"B", "M", 2.0, "6", "ungenügend (6)"});
     const auto rows = read_points_log(settings);
     ASSERT_EQ(rows.size(), 2u);
@@ -72,7 +72,7 @@ TEST_F(ResultLogs, rowAfterAnOpenLastLineStartsOnItsOwnLine) {
 }
 
 TEST_F(ResultLogs, readersSkipShortRowsIgnoreExtraFieldsAndDropTheFirstRow) {
-    test::write_file(noten_log(),
+    test::write_file(points_log(),
                      "d;n;f;p;n;b\r\n"          // dropped whatever it holds
                      "\r\n"                     // blank line
                      "1;2;3;4;5\r\n"            // too short
@@ -80,7 +80,7 @@ TEST_F(ResultLogs, readersSkipShortRowsIgnoreExtraFieldsAndDropTheFirstRow) {
     EXPECT_EQ(read_points_log(settings),
               (std::vector<ResultRow>{{"1", "Ann", "-", "Lernzielkontrolle", "4", "5", "6"}}));
 
-    test::write_file(diktat_log(),
+    test::write_file(dictation_log(),
                      "\xEF\xBB\xBF" "Datum;Name\r\n"
                      "1;;T;;5;2+;gut (2+)\r\n"
                      "1;2;3;4;5;6\r\n");        // six fields are too few here
@@ -89,7 +89,7 @@ TEST_F(ResultLogs, readersSkipShortRowsIgnoreExtraFieldsAndDropTheFirstRow) {
 }
 
 TEST_F(ResultLogs, headerRemovedByHandCostsTheFirstDataRow) {
-    test::write_file(noten_log(), "1;A;M;1.0;6;u\r\n2;B;M;1.0;6;u\r\n");
+    test::write_file(points_log(), "1;A;M;1.0;6;u\r\n2;B;M;1.0;6;u\r\n");
     const auto rows = read_points_log(settings);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].name, "B");
@@ -102,19 +102,19 @@ TEST_F(ResultLogs, missingLogIsEmptyAndItsFolderExistsAfterwards) {
 }
 
 TEST_F(ResultLogs, logThatIsNotUtf8IsAFailure) {
-    test::write_file(noten_log(), "Datum\r\n1;M\xFC;M;1;6;u\r\n");
+    test::write_file(points_log(), "Datum\r\n1;M\xFC;M;1;6;u\r\n");
     EXPECT_THROW(read_points_log(settings), Error);
 }
 
 TEST_F(ResultLogs, writeFailuresReachTheCallerAndLeaveNoPartialRow) {
-    std::filesystem::create_directories(noten_log());  // a folder in place of the log
+    std::filesystem::create_directories(points_log());  // a folder in place of the log
     EXPECT_THROW(append_points_row(settings, {"A", "B", 1.0, "6", "u"}), Error);
 
     append_dictation_row(settings, {"A", "B", "C", 1.0, "6", "u"});
-    const std::string before = test::read_file(diktat_log());
-    test_hooks::fail_write_to(diktat_log());
+    const std::string before = test::read_file(dictation_log());
+    test_hooks::fail_write_to(dictation_log());
     EXPECT_THROW(append_dictation_row(settings, {"A", "B", "C", 2.0, "6", "u"}), Error);
-    EXPECT_EQ(test::read_file(diktat_log()), before);
+    EXPECT_EQ(test::read_file(dictation_log()), before);
 
     test::write_file(test::home() / "blocker", "x");
     settings = Settings(path_to_utf8(test::home() / "blocker"), path_to_utf8(csv_dir()));
@@ -144,7 +144,7 @@ TEST_F(ResultLogs, bothLogsGivePointsRowsFirstEachInFileOrder) {
 
 TEST_F(ResultLogs, dictationDistributionCountsTheGradeOfEveryRecordWithSixFields) {
     EXPECT_EQ(read_dictation_distribution(settings), std::nullopt);
-    test::write_file(diktat_log(),
+    test::write_file(dictation_log(),
                      "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n"
                      "1;Anna;T;A;1.0;2+;gut (2+)\r\n"
                      "1;Ben;T;A;1.0;2\r\n"        // six fields: counted
@@ -158,7 +158,7 @@ TEST_F(ResultLogs, dictationDistributionCountsTheGradeOfEveryRecordWithSixFields
     EXPECT_EQ(distribution->grades.total(), 4);
     EXPECT_EQ(distribution->torn, std::nullopt);
 
-    test::write_file(diktat_log(), "Datum\r\n1;M\xFC;T;A;1.0;1;sehr gut (1)\r\n");
+    test::write_file(dictation_log(), "Datum\r\n1;M\xFC;T;A;1.0;1;sehr gut (1)\r\n");
     EXPECT_THROW(read_dictation_distribution(settings), Error);
 }
 

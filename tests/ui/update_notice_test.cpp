@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -5,6 +6,7 @@
 #include <QTimer>
 
 #include <future>
+#include <thread>
 
 #include "common/program_folders.hpp"
 #include "common/time_stamp.hpp"
@@ -31,11 +33,14 @@ std::vector<std::string> log_lines() {
     return lines;
 }
 
-// Drives the event loop until `done` holds or five seconds have passed.
+// Runs the event loop until `done` holds, waking for events only: the worker's result
+// arrives as one. Gives up after five seconds, for which a timer wakes the loop now and then.
 bool wait_for(const std::function<bool()>& done) {
     QDeadlineTimer deadline(5000);
+    QTimer wake_up;
+    wake_up.start(100);
     while (!done() && !deadline.hasExpired()) {
-        QTest::qWait(10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return done();
 }
@@ -129,7 +134,7 @@ TEST_F(UpdateNoticeTest, windowKeepsRespondingWhileTheRequestIsUnderWay) {
         return FetchOutcome{std::nullopt, "HttpError('HTTP-Status 404')"};
     });
     bool timer_fired = false;
-    QTimer::singleShot(20, [&] { timer_fired = true; });
+    QTimer::singleShot(0, [&] { timer_fired = true; });
     EXPECT_TRUE(wait_for([&] { return timer_fired; }));  // the loop ran meanwhile
     EXPECT_EQ(log_lines().size(), 1u);
     release.set_value();
@@ -143,7 +148,7 @@ TEST_F(UpdateNoticeTest, closingTheProgramCancelsARequestUnderWay) {
     std::atomic<bool> saw_cancel{false};
     auto* runner = new UpdateCheckRunner(&main_window, desktop, [&](const std::atomic<bool>& cancel) {
         while (!cancel) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::yield();
         }
         saw_cancel = true;
         return FetchOutcome{std::nullopt, "Cancelled('')"};

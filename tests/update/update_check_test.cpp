@@ -53,7 +53,7 @@ TEST_F(UpdateCheck, logCalls_appendStampedLinesWithPlatformLineEnd) {
 }
 
 TEST_F(UpdateCheck, finishWithBody_logsWhatTheFileOffers) {
-    const std::string current(VERSION);
+    const std::string current(ZENSOMAT_PROJECT_VERSION);
     struct Case {
         const char* name;
         std::string body;

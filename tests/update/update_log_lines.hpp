@@ -9,7 +9,6 @@
 #include "common/time_stamp.hpp"
 #include "tests/support/temp_home.hpp"
 #include "update/update_log.hpp"
-#include "zensomat/version.hpp"
 
 namespace zensomat::test {
 
@@ -35,8 +34,8 @@ inline std::string logged(std::string_view message) {
 }
 
 inline std::string update_data_message(std::string_view offered) {
-    return "Update-Daten: neue_version='" + std::string(offered) + "', VERSION='" +
-           std::string(VERSION) + "'";
+    return "Update-Daten: neue_version='" + std::string(offered) +
+           "', VERSION='" ZENSOMAT_PROJECT_VERSION "'";
 }
 
 }  // namespace zensomat::test
