@@ -12,7 +12,7 @@
 #include "common/errors.hpp"
 #include "common/time_stamp.hpp"
 #include "fuzz/fuzz_target.hpp"
-#include "fuzz/scratch_csv_folder.hpp"
+#include "fuzz/scratch_settings.hpp"
 #include "storage/csv.hpp"
 #include "storage/log_repair.hpp"
 #include "storage/result_files.hpp"

@@ -12,7 +12,7 @@
 #include "common/errors.hpp"
 #include "common/unicode.hpp"
 #include "fuzz/fuzz_target.hpp"
-#include "fuzz/scratch_csv_folder.hpp"
+#include "fuzz/scratch_settings.hpp"
 #include "grading/grade_distribution.hpp"
 #include "grading/grade_notation.hpp"
 #include "storage/csv.hpp"

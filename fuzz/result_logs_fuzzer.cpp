@@ -13,7 +13,7 @@
 #include "common/errors.hpp"
 #include "common/unicode.hpp"
 #include "fuzz/fuzz_target.hpp"
-#include "fuzz/scratch_csv_folder.hpp"
+#include "fuzz/scratch_settings.hpp"
 #include "storage/csv.hpp"
 #include "storage/log_repair.hpp"
 #include "storage/result_files.hpp"

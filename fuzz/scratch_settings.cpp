@@ -1,4 +1,4 @@
-#include "fuzz/scratch_csv_folder.hpp"
+#include "fuzz/scratch_settings.hpp"
 
 #include <fstream>
 #include <iterator>
