@@ -9,9 +9,9 @@
 
 namespace zensomat::bench {
 
-void draw_with_bare_libharu(const std::vector<test::RecordingCanvas::Op>& ops, double width,
+void draw_with_bare_libharu(const std::vector<support::RecordingCanvas::Op>& ops, double width,
                             double height, const std::filesystem::path& target) {
-    using Kind = test::RecordingCanvas::Kind;
+    using Kind = support::RecordingCanvas::Kind;
     HPDF_Doc doc = HPDF_New(nullptr, nullptr);
     if (!doc) {
         throw std::runtime_error("libharu cannot start a document");

@@ -58,10 +58,10 @@ void write_realistic_logs(const std::filesystem::path& folder, std::size_t rows)
         pupils.push_back(std::string(FIRST_NAMES[i % FIRST_NAMES.size()]) + " " +
                          std::string(LAST_NAMES[(i / FIRST_NAMES.size()) % LAST_NAMES.size()]));
     }
-    std::string noten;
-    std::string diktat;
-    append_csv_row(noten, {"Datum", "Name", "Fach", "Punkte", "Note", "Beschreibung"});
-    append_csv_row(diktat, {"Datum", "Name", "Diktat-Thema", "Art", "Fehler", "Note",
+    std::string points;
+    std::string dictation;
+    append_csv_row(points, {"Datum", "Name", "Fach", "Punkte", "Note", "Beschreibung"});
+    append_csv_row(dictation, {"Datum", "Name", "Diktat-Thema", "Art", "Fehler", "Note",
                             "Beschreibung"});
     const auto pick = [&](std::size_t size) { return random() % size; };
     for (std::size_t i = 0; i < rows; ++i) {
@@ -69,27 +69,27 @@ void write_realistic_logs(const std::filesystem::path& folder, std::size_t rows)
         const int day_of_year = static_cast<int>(i * 336 / rows);
         const int minute_of_day = 8 * 60 + static_cast<int>(i % 480);
         const std::size_t roll = pick(100);
-        const std::string datum = roll == 0   ? "7.3.25"
+        const std::string date = roll == 0   ? "7.3.25"
                                   : roll == 1 ? stamp(day_of_year, minute_of_day, true)
                                               : stamp(day_of_year, minute_of_day, false);
         std::string name = pupils[pick(pupils.size())];
         if (pick(50) == 0) {
             name = upper_ascii(name);
         }
-        const std::string_view note = NOTEN[pick(NOTEN.size())];
-        const std::string beschreibung = notenbeschreibung(note);
+        const std::string_view note = GRADES[pick(GRADES.size())];
+        const std::string description = grade_description(note);
         if (i % 2 == 0) {
-            const std::string punkte = number_text(static_cast<double>(pick(101)) / 2.0);
-            append_csv_row(noten, {datum, name, SUBJECTS[pick(SUBJECTS.size())], punkte, note,
-                                   beschreibung});
+            const std::string points_text = number_text(static_cast<double>(pick(101)) / 2.0);
+            append_csv_row(points, {date, name, SUBJECTS[pick(SUBJECTS.size())], points_text, note,
+                                   description});
         } else {
-            const std::string fehler = number_text(static_cast<double>(pick(41)) / 2.0);
-            append_csv_row(diktat, {datum, name, TOPICS[pick(TOPICS.size())],
-                                    KINDS[pick(KINDS.size())], fehler, note, beschreibung});
+            const std::string errors_text = number_text(static_cast<double>(pick(41)) / 2.0);
+            append_csv_row(dictation, {date, name, TOPICS[pick(TOPICS.size())],
+                                    KINDS[pick(KINDS.size())], errors_text, note, description});
         }
     }
-    write_file_atomically(folder / "noten_export.csv", noten);
-    write_file_atomically(folder / "diktat_export.csv", diktat);
+    write_file_atomically(folder / "noten_export.csv", points);
+    write_file_atomically(folder / "diktat_export.csv", dictation);
 }
 
 }  // namespace zensomat::bench

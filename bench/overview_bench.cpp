@@ -24,8 +24,7 @@
 #include "overview/win_ansi.hpp"
 #include "storage/result_logs.hpp"
 #include "storage/settings.hpp"
-#include "tests/overview/recording_canvas.hpp"
-#include "tests/support/fake_desktop_services.hpp"
+#include "support/recording_canvas.hpp"
 
 namespace zensomat::bench {
 
@@ -45,16 +44,12 @@ fs::path& bench_root() {
     return root;
 }
 
-void use_folder(const fs::path& folder) {
-    APP_CONFIG().set("paths", "csv_dir", path_to_utf8(folder));
-    APP_CONFIG().set("paths", "pdf_dir", path_to_utf8(folder));
-}
-
 // Logs of one size, and the report's drawing calls with their texts already in WinAnsi
 // for the yardstick.
 struct Workload {
     fs::path folder;
-    std::vector<test::RecordingCanvas::Op> ops;
+    Settings settings;  // both result folders in `folder`
+    std::vector<support::RecordingCanvas::Op> ops;
     int pages = 0;
 };
 
@@ -66,14 +61,14 @@ const Workload& workload(std::size_t rows) {
         work.folder = bench_root() / std::to_string(rows);
         fs::create_directories(work.folder);
         write_realistic_logs(work.folder, rows);
-        use_folder(work.folder);
-        std::vector<UnifiedRow> table = read_both_logs(no_torn_rows);
+        work.settings = Settings(path_to_utf8(work.folder), path_to_utf8(work.folder));
+        std::vector<ResultRow> table = read_combined_rows(work.settings, no_torn_rows);
         sort_combined_table(table);
-        test::RecordingCanvas canvas(PAGE_WIDTH, PAGE_HEIGHT);
+        support::RecordingCanvas canvas(PAGE_WIDTH, PAGE_HEIGHT);
         draw_overview_report(canvas, table);
         for (auto& op : canvas.ops) {
-            if (op.kind == test::RecordingCanvas::Kind::TextLeft ||
-                op.kind == test::RecordingCanvas::Kind::TextRight) {
+            if (op.kind == support::RecordingCanvas::Kind::TextLeft ||
+                op.kind == support::RecordingCanvas::Kind::TextRight) {
                 std::string encoded;
                 append_win_ansi(encoded, op.text);
                 op.text = std::move(encoded);
@@ -82,7 +77,6 @@ const Workload& workload(std::size_t rows) {
         work.pages = canvas.page_count();
         work.ops = std::move(canvas.ops);
     }
-    use_folder(work.folder);
     return work;
 }
 
@@ -108,8 +102,7 @@ void overview_against_libharu(benchmark::State& state) {
     const Workload& work = workload(static_cast<std::size_t>(state.range(0)));
     // One untimed round first: both sides then find their memory already mapped.
     draw_with_bare_libharu(work.ops, PAGE_WIDTH, PAGE_HEIGHT, work.folder / "yardstick.pdf");
-    test::FakeDesktopServices warm_up;
-    combine_csvs_and_export_pdf_grouped_by_student(warm_up, no_torn_rows);
+    export_overview(work.settings, no_torn_rows);
 
     std::vector<double> bare;
     std::vector<double> whole;
@@ -118,8 +111,7 @@ void overview_against_libharu(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         draw_with_bare_libharu(work.ops, PAGE_WIDTH, PAGE_HEIGHT, work.folder / "yardstick.pdf");
         const Clock::time_point between = Clock::now();
-        test::FakeDesktopServices desktop;
-        combine_csvs_and_export_pdf_grouped_by_student(desktop, no_torn_rows);
+        export_overview(work.settings, no_torn_rows);
         const Clock::time_point end = Clock::now();
         bare.push_back(ms(start, between));
         whole.push_back(ms(between, end));
@@ -133,24 +125,24 @@ void overview_against_libharu(benchmark::State& state) {
 }
 
 void read_logs(benchmark::State& state) {
-    workload(static_cast<std::size_t>(state.range(0)));
+    const Workload& work = workload(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(read_both_logs(no_torn_rows));
+        benchmark::DoNotOptimize(read_combined_rows(work.settings, no_torn_rows));
     }
 }
 
 void lower_case_names(benchmark::State& state) {
-    workload(static_cast<std::size_t>(state.range(0)));
-    const std::vector<UnifiedRow> rows = read_both_logs(no_torn_rows);
+    const Workload& work = workload(static_cast<std::size_t>(state.range(0)));
+    const std::vector<ResultRow> rows = read_combined_rows(work.settings, no_torn_rows);
     for (auto _ : state) {
         benchmark::DoNotOptimize(name_ranks(rows));
     }
 }
 
 void sort_table(benchmark::State& state) {
-    workload(static_cast<std::size_t>(state.range(0)));
-    const std::vector<UnifiedRow> rows = read_both_logs(no_torn_rows);
-    std::vector<UnifiedRow> copy;
+    const Workload& work = workload(static_cast<std::size_t>(state.range(0)));
+    const std::vector<ResultRow> rows = read_combined_rows(work.settings, no_torn_rows);
+    std::vector<ResultRow> copy;
     for (auto _ : state) {
         state.PauseTiming();
         copy = rows;
@@ -215,9 +207,8 @@ void print_summary(const SummaryReporter& times, long peak_kib) {
 
 // The overview once in a process of its own, so that nothing of the benchmarks counts.
 int peak_memory_child(const fs::path& folder, const fs::path& result) {
-    use_folder(folder);
-    test::FakeDesktopServices desktop;
-    combine_csvs_and_export_pdf_grouped_by_student(desktop, no_torn_rows);
+    const Settings settings(path_to_utf8(folder), path_to_utf8(folder));
+    export_overview(settings, no_torn_rows);
     std::FILE* out = std::fopen(result.string().c_str(), "w");
     if (!out) {
         return 1;

@@ -26,12 +26,22 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from x11_windows import X, free_display  # noqa: E402
 
 SPLASH_TITLE = "Zensomat - Kreidora"
-MAIN_TITLE = "Zensomat - Kreidora  –  v1.6.1"
 YARDSTICK_TITLE = "Zensomat yardstick"
 IDLE_SECONDS = 1.0
 # What the program may cost over the bare window.
 SPLASH_RATIO_TARGET = 1.5
 MEMORY_MARGIN_TARGET_MIB = 8.0
+
+
+def main_title(program):
+    """The main window's title names the version, which only the build tree knows: the
+    program lies in <build>/bin, beside that build's CMakeCache.txt."""
+    cache = os.path.join(os.path.dirname(os.path.dirname(program)), "CMakeCache.txt")
+    with open(cache, encoding="utf-8") as entries:
+        for entry in entries:
+            if entry.startswith("CMAKE_PROJECT_VERSION:STATIC="):
+                return f"{SPLASH_TITLE}  –  v{entry.split('=', 1)[1].strip()}"
+    raise RuntimeError(f"no project version in {cache}")
 
 
 def wait_for(x, title, app, limit):
@@ -88,6 +98,7 @@ def main():
         print(f"no yardstick at {yardstick}; measuring the program alone")
         yardstick = None
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 7
+    title = main_title(program)
     number = free_display()
     server = subprocess.Popen([shutil.which("Xvfb"), f":{number}", "-screen", "0",
                                "1280x1024x24", "-nolisten", "tcp", "-noreset"],
@@ -101,8 +112,8 @@ def main():
         for _ in range(rounds):
             home = tempfile.mkdtemp(prefix="zensomat-bench-")
             try:
-                first.append(one_run(x, program, display, home, SPLASH_TITLE, MAIN_TITLE))
-                later.append(one_run(x, program, display, home, SPLASH_TITLE, MAIN_TITLE))
+                first.append(one_run(x, program, display, home, SPLASH_TITLE, title))
+                later.append(one_run(x, program, display, home, SPLASH_TITLE, title))
                 if yardstick:
                     bare.append(one_run(x, yardstick, display, home, YARDSTICK_TITLE,
                                         YARDSTICK_TITLE))

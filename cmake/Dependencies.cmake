@@ -1,10 +1,15 @@
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(CURL REQUIRED)
 find_package(RapidJSON REQUIRED)
-find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 find_package(benchmark QUIET)
+
+# Only the tests need these: a build of the program alone must not ask for them.
+if(ZENSOMAT_BUILD_TESTS)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  find_package(GTest REQUIRED)
+endif()
 
 find_path(HPDF_INCLUDE_DIR hpdf.h REQUIRED)
 find_library(HPDF_LIBRARY NAMES hpdf libhpdf REQUIRED)

@@ -16,6 +16,8 @@ function(zensomat_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zensomat_warnings)
+  # The version as project() names it: what the program shows must come from there.
+  target_compile_definitions(${name} PRIVATE ZENSOMAT_PROJECT_VERSION="${PROJECT_VERSION}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

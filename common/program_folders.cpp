@@ -4,6 +4,7 @@
 
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
+#include "zensomat/build_settings.hpp"
 
 namespace zensomat {
 
@@ -11,7 +12,7 @@ namespace {
 
 struct Folders {
     std::optional<std::filesystem::path> config;
-    std::optional<std::filesystem::path> base;
+    std::optional<std::filesystem::path> data;
 };
 
 Folders& folders() {
@@ -19,14 +20,15 @@ Folders& folders() {
     return instance;
 }
 
-std::filesystem::path find_base_dir() {
+std::filesystem::path find_data_dir() {
     const std::filesystem::path own = executable_folder();
     std::error_code ignored;
     if (std::filesystem::exists(own / "logo.png", ignored) ||
         std::filesystem::exists(own / "changelog.txt", ignored)) {
         return own;
     }
-    const std::filesystem::path installed = own.parent_path() / "share" / "zensomat";
+    const std::filesystem::path installed =
+        (own / path_from_utf8(build_settings::INSTALLED_DATA_DIR)).lexically_normal();
     if (std::filesystem::is_directory(installed, ignored)) {
         return installed;
     }
@@ -35,7 +37,7 @@ std::filesystem::path find_base_dir() {
 
 }  // namespace
 
-const std::filesystem::path& CONFIG_DIR() {
+const std::filesystem::path& config_dir() {
     auto& config = folders().config;
     if (!config) {
         config = home_folder() / ".zensomat";
@@ -43,21 +45,21 @@ const std::filesystem::path& CONFIG_DIR() {
     return *config;
 }
 
-std::string config_dir_text() { return path_to_utf8(CONFIG_DIR()); }
+std::string config_dir_text() { return path_to_utf8(config_dir()); }
 
-void create_config_dir() { create_folders(CONFIG_DIR()); }
+void create_config_dir() { create_folders(config_dir()); }
 
-const std::filesystem::path& BASE_DIR() {
-    auto& base = folders().base;
-    if (!base) {
-        base = find_base_dir();
+const std::filesystem::path& data_dir() {
+    auto& data = folders().data;
+    if (!data) {
+        data = find_data_dir();
     }
-    return *base;
+    return *data;
 }
 
-namespace testing {
+namespace test_hooks {
 void reset_program_folders() { folders() = Folders{}; }
-void set_base_dir(const std::filesystem::path& folder) { folders().base = folder; }
-}  // namespace testing
+void set_data_dir(const std::filesystem::path& folder) { folders().data = folder; }
+}  // namespace test_hooks
 
 }  // namespace zensomat

@@ -12,9 +12,10 @@
 #include "common/errors.hpp"
 #include "common/time_stamp.hpp"
 #include "fuzz/fuzz_target.hpp"
-#include "fuzz/scratch_csv_folder.hpp"
+#include "fuzz/scratch_settings.hpp"
 #include "storage/csv.hpp"
 #include "storage/log_repair.hpp"
+#include "storage/result_files.hpp"
 #include "storage/result_logs.hpp"
 #include "storage/settings.hpp"
 
@@ -26,65 +27,67 @@ namespace {
 // that the appended row itself cannot be read back by luck.
 constexpr std::string_view NAME = "Öztürk; \"Ayşe\"\r\nzweite Zeile";
 constexpr std::string_view TOPIC = "Frühling";
-constexpr LocalTime NOW{2025, 3, 7, 14, 5, 3};
+constexpr TimeStamp NOW{2025, 3, 7, 14, 5, 3};
 
 struct Log {
-    std::filesystem::path (*file)();
-    std::vector<UnifiedRow> (*read)();
-    std::optional<TornRow> (*append)();
-    UnifiedRow appended;
+    std::filesystem::path (*file)(const Settings&);
+    std::vector<ResultRow> (*read)(const Settings&);
+    std::optional<TornRow> (*append)(const Settings&);
+    ResultRow appended;
     std::vector<std::string_view> appended_fields;
 };
 
-std::optional<TornRow> append_noten() {
-    return schreibe_csv_zeile(NAME, TOPIC, 47.0, "2+", "gut (2+)");
+std::optional<TornRow> append_points(const Settings& settings) {
+    return append_points_row(settings, {NAME, TOPIC, 47.0, "2+", "gut (2+)"});
 }
 
-std::optional<TornRow> append_diktat() {
-    return diktat_csv_zeile(NAME, TOPIC, "Hördiktat", 2.5, "2-", "gut (2-)");
+std::optional<TornRow> append_dictation(const Settings& settings) {
+    return append_dictation_row(settings, {NAME, TOPIC, "Hördiktat", 2.5, "2-", "gut (2-)"});
 }
 
-const Log NOTEN{get_noten_export_file,
-                _read_noten_csv_rows,
-                append_noten,
+const Log POINTS_LOG{points_log_file,
+                     read_points_log,
+                     append_points,
                 {"07.03.2025 14:05", std::string(NAME), std::string(TOPIC), "Lernzielkontrolle",
                  "47.0", "2+", "gut (2+)"},
                 {"07.03.2025 14:05", NAME, TOPIC, "47.0", "2+", "gut (2+)"}};
-const Log DIKTAT{get_diktat_export_file,
-                 _read_diktat_csv_rows,
-                 append_diktat,
+const Log DICTATION_LOG{dictation_log_file,
+                        read_dictation_log,
+                        append_dictation,
                  {"07.03.2025 14:05", std::string(NAME), std::string(TOPIC), "Hördiktat", "2.5",
                   "2-", "gut (2-)"},
                  {"07.03.2025 14:05", NAME, TOPIC, "Hördiktat", "2.5", "2-", "gut (2-)"}};
 
 // The rows as the readers see them; nothing when the log is not UTF-8.
-std::optional<std::vector<UnifiedRow>> rows_of(const Log& log) {
+std::optional<std::vector<ResultRow>> rows_of(const Log& log) {
     try {
-        return log.read();
+        return log.read(scratch_settings());
     } catch (const Error&) {
         return std::nullopt;
     }
 }
 
 void check_append(const Log& log, std::string_view input) {
-    write_bytes(log.file(), input);
-    const std::optional<std::vector<UnifiedRow>> before = rows_of(log);
+    const Settings& settings = scratch_settings();
+    const std::filesystem::path file = log.file(settings);
+    write_bytes(file, input);
+    const std::optional<std::vector<ResultRow>> before = rows_of(log);
 
     std::optional<TornRow> torn;
     try {
-        torn = log.append();
+        torn = log.append(settings);
     } catch (const Error&) {
         fail("appending to any log succeeds while the disk takes it");
     }
-    const std::size_t stayed = require_torn_row_kept(log.file(), input, torn);
+    const std::size_t stayed = require_torn_row_kept(file, input, torn);
 
     std::string row;
     append_csv_row(row, log.appended_fields);
-    const std::string after_bytes = read_bytes(log.file());
+    const std::string after_bytes = read_bytes(file);
     require(after_bytes.ends_with(row), "the log ends with the appended row's bytes");
     require(after_bytes.size() - row.size() >= stayed, "nothing of the kept bytes is overwritten");
 
-    const std::optional<std::vector<UnifiedRow>> after = rows_of(log);
+    const std::optional<std::vector<ResultRow>> after = rows_of(log);
     require(after.has_value() == before.has_value(),
             "appending a row does not change whether the log can be read");
     if (!after) {
@@ -92,7 +95,7 @@ void check_append(const Log& log, std::string_view input) {
     }
     require(!after->empty() && after->back() == log.appended,
             "the appended row reads back as the log's last row, unchanged");
-    require(std::vector<UnifiedRow>(after->begin(), after->end() - 1) == *before,
+    require(std::vector<ResultRow>(after->begin(), after->end() - 1) == *before,
             "every row before it reads back as before");
 }
 
@@ -103,10 +106,9 @@ void check_append(const Log& log, std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zensomat;
     using namespace zensomat::fuzz;
-    scratch_csv_folder();
     set_clock([] { return NOW; });
     const std::string_view input = as_text(data, size);
-    check_append(NOTEN, input);
-    check_append(DIKTAT, input);
+    check_append(POINTS_LOG, input);
+    check_append(DICTATION_LOG, input);
     return 0;
 }

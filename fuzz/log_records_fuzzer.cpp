@@ -1,8 +1,8 @@
-// The dictation view's grade distribution reads the log by itself: record by record,
-// the grade from the sixth field, its base grade by grundnote. Over any file content it
-// fails only with Error, and only for a log whose sound part is not UTF-8, which it leaves
-// as it is; otherwise it sets a torn last row aside byte for byte and sees the same records
-// as the dictation log reader, whose rows are exactly those with all seven fields.
+// The dictation view's grade distribution, read from its log by the core over any file
+// content. It fails only with Error, and only for a log whose sound part is not UTF-8,
+// which it leaves as it is; otherwise it sets a torn last row aside byte for byte and counts
+// the grade (sixth field) of every record after the header that has at least six fields,
+// which covers every row that the dictation log reader makes of the same file.
 
 #include <optional>
 #include <string>
@@ -12,9 +12,12 @@
 #include "common/errors.hpp"
 #include "common/unicode.hpp"
 #include "fuzz/fuzz_target.hpp"
-#include "fuzz/scratch_csv_folder.hpp"
+#include "fuzz/scratch_settings.hpp"
+#include "grading/grade_distribution.hpp"
 #include "grading/grade_notation.hpp"
+#include "storage/csv.hpp"
 #include "storage/log_repair.hpp"
+#include "storage/result_files.hpp"
 #include "storage/result_logs.hpp"
 #include "storage/settings.hpp"
 
@@ -22,10 +25,24 @@ namespace zensomat::fuzz {
 
 namespace {
 
-void check_grundnote(std::string_view note) {
-    const int grade = grundnote(note);
-    const bool digit_first = !note.empty() && note.front() >= '0' && note.front() <= '9';
-    require(digit_first ? grade == note.front() - '0' : grade == 6,
+// The distribution as the records of the sound text give it, header left out.
+GradeDistribution distribution_of_records(std::string_view sound_text) {
+    GradeDistribution grades;
+    bool header = true;
+    for_each_csv_record(sound_text, [&](std::vector<std::string>& fields) {
+        if (header) {
+            header = false;
+        } else if (fields.size() >= 6) {
+            grades.add_grade(fields[5]);
+        }
+    });
+    return grades;
+}
+
+void check_base_grade(std::string_view grade) {
+    const int base = base_grade(grade);
+    const bool digit_first = !grade.empty() && grade.front() >= '0' && grade.front() <= '9';
+    require(digit_first ? base == grade.front() - '0' : base == 6,
             "the base grade is the leading digit, otherwise 6");
 }
 
@@ -36,31 +53,23 @@ void check_grundnote(std::string_view note) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zensomat;
     using namespace zensomat::fuzz;
-    scratch_csv_folder();
+    const Settings& settings = scratch_settings();
     const std::string_view input = as_text(data, size);
-    const std::filesystem::path log = get_diktat_export_file();
+    const std::filesystem::path log = dictation_log_file(settings);
     write_bytes(log, input);
 
-    // The grades of the records that the table reader also turns into rows.
-    std::vector<std::string> full_row_notes;
+    std::optional<LogDistribution> distribution;
     bool read = false;
-    std::optional<TornRow> torn;
     try {
-        torn = for_each_log_record(log, DIKTAT_FIELDS, [&](std::vector<std::string>& fields) {
-            if (fields.size() < 6) {
-                return;
-            }
-            check_grundnote(fields[5]);
-            if (fields.size() >= 7) {
-                full_row_notes.push_back(std::move(fields[5]));
-            }
-        });
+        distribution = read_dictation_distribution(settings);
         read = true;
     } catch (const Error&) {
     }
-    const std::size_t sound = sound_length(input, DIKTAT_FIELDS);
+    const std::size_t sound = sound_length(input, DICTATION_LOG_FIELDS);
     require(read == is_valid_utf8(input.substr(0, sound)),
             "the log is refused exactly when its sound part is not UTF-8");
+    require(!read || distribution.has_value(), "an existing log gives a distribution");
+    const std::optional<TornRow> torn = distribution ? distribution->torn : std::nullopt;
     require(torn.has_value() == (read && sound < input.size()),
             "a torn row is set aside exactly when the log can be read");
     require(require_torn_row_kept(log, input, torn) == (torn ? sound : input.size()),
@@ -69,10 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    std::vector<std::string> row_notes;
-    for (UnifiedRow& row : _read_diktat_csv_rows()) {
-        row_notes.push_back(std::move(row.note));
+    const GradeDistribution& grades = distribution->grades;
+    require(grades == distribution_of_records(input.substr(0, sound)),
+            "every record after the header with a sixth field counts its grade");
+    GradeDistribution of_rows;
+    for (const ResultRow& row : read_dictation_log(settings)) {
+        check_base_grade(row.grade);
+        of_rows.add_grade(row.grade);
     }
-    require(row_notes == full_row_notes, "distribution and table read the same records");
+    require(of_rows.total() <= grades.total(), "every row of the table is counted");
+    for (int grade = 1; grade <= 6; ++grade) {
+        require(of_rows.count(grade) <= grades.count(grade), "every row's grade is counted");
+    }
     return 0;
 }

@@ -1,6 +1,6 @@
 // Both result log readers over any file content. A log whose sound part (everything but
 // a torn last row) is not UTF-8 is refused with Error and left as it is; any other log is
-// read, every row keeps the defaults of the unified row, and the rows written back in the
+// read, every row keeps the defaults of the result row, and the rows written back in the
 // log's dialect read back unchanged. Reading both logs for the overview sets a torn last
 // row aside, byte for byte, and reads the same rows as the readers that leave it in place.
 
@@ -13,9 +13,10 @@
 #include "common/errors.hpp"
 #include "common/unicode.hpp"
 #include "fuzz/fuzz_target.hpp"
-#include "fuzz/scratch_csv_folder.hpp"
+#include "fuzz/scratch_settings.hpp"
 #include "storage/csv.hpp"
 #include "storage/log_repair.hpp"
+#include "storage/result_files.hpp"
 #include "storage/result_logs.hpp"
 #include "storage/settings.hpp"
 
@@ -23,37 +24,37 @@ namespace zensomat::fuzz {
 
 namespace {
 
-std::vector<std::string_view> noten_columns(const UnifiedRow& row) {
-    return {row.datum, row.name, row.fach_thema, row.punkte_fehler, row.note, row.beschreibung};
+std::vector<std::string_view> points_columns(const ResultRow& row) {
+    return {row.date, row.name, row.subject, row.score, row.grade, row.description};
 }
 
-std::vector<std::string_view> diktat_columns(const UnifiedRow& row) {
-    return {row.datum,         row.name, row.fach_thema,  row.art,
-            row.punkte_fehler, row.note, row.beschreibung};
+std::vector<std::string_view> dictation_columns(const ResultRow& row) {
+    return {row.date, row.name, row.subject, row.kind, row.score, row.grade, row.description};
 }
 
-bool noten_art(std::string_view art) { return art == "Lernzielkontrolle"; }
-bool diktat_art(std::string_view art) { return !art.empty(); }
+bool points_kind(std::string_view kind) { return kind == "Lernzielkontrolle"; }
+bool dictation_kind(std::string_view kind) { return !kind.empty(); }
 
 struct Log {
-    std::filesystem::path (*file)();
+    std::filesystem::path (*file)(const Settings&);
     std::size_t fields_per_row;
-    std::vector<UnifiedRow> (*read)();
+    std::vector<ResultRow> (*read)(const Settings&);
     std::string_view header;
     // The row as the log's writer lays it out.
-    std::vector<std::string_view> (*columns)(const UnifiedRow&);
-    bool (*art_keeps_default)(std::string_view);
+    std::vector<std::string_view> (*columns)(const ResultRow&);
+    bool (*kind_keeps_default)(std::string_view);
 };
 
-const Log NOTEN{get_noten_export_file, NOTEN_FIELDS, _read_noten_csv_rows,
-                "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n", noten_columns, noten_art};
-const Log DIKTAT{get_diktat_export_file, DIKTAT_FIELDS, _read_diktat_csv_rows,
-                 "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n", diktat_columns,
-                 diktat_art};
+const Log POINTS_LOG{points_log_file, POINTS_LOG_FIELDS, read_points_log,
+                     "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n", points_columns,
+                     points_kind};
+const Log DICTATION_LOG{dictation_log_file, DICTATION_LOG_FIELDS, read_dictation_log,
+                        "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n",
+                        dictation_columns, dictation_kind};
 
-bool all_utf8(const UnifiedRow& row) {
-    for (const std::string* field : {&row.datum, &row.name, &row.fach_thema, &row.art,
-                                     &row.punkte_fehler, &row.note, &row.beschreibung}) {
+bool all_utf8(const ResultRow& row) {
+    for (const std::string* field : {&row.date, &row.name, &row.subject, &row.kind,
+                                     &row.score, &row.grade, &row.description}) {
         if (!is_valid_utf8(*field)) {
             return false;
         }
@@ -66,31 +67,33 @@ bool readable(const Log& log, std::string_view bytes) {
 }
 
 // The rows of `log` after `bytes` were written to it; nothing when the reader refused.
-std::optional<std::vector<UnifiedRow>> read_log(const Log& log, std::string_view bytes) {
-    write_bytes(log.file(), bytes);
-    std::optional<std::vector<UnifiedRow>> rows;
+std::optional<std::vector<ResultRow>> read_log(const Log& log, std::string_view bytes) {
+    const Settings& settings = scratch_settings();
+    write_bytes(log.file(settings), bytes);
+    std::optional<std::vector<ResultRow>> rows;
     try {
-        rows = log.read();
+        rows = log.read(settings);
     } catch (const Error&) {
     }
-    require_torn_row_kept(log.file(), bytes, std::nullopt);
+    require_torn_row_kept(log.file(settings), bytes, std::nullopt);
     return rows;
 }
 
-std::vector<UnifiedRow> check_log(const Log& log, std::string_view input) {
-    const std::optional<std::vector<UnifiedRow>> rows = read_log(log, input);
+std::vector<ResultRow> check_log(const Log& log, std::string_view input) {
+    const std::optional<std::vector<ResultRow>> rows = read_log(log, input);
     require(rows.has_value() == readable(log, input),
             "a log is refused exactly when its sound part is not UTF-8");
     if (!rows) {
         return {};
     }
-    for (const UnifiedRow& row : *rows) {
-        require(!row.fach_thema.empty(), "an empty Fach/Thema reads as \"-\"");
-        require(log.art_keeps_default(row.art), "Art is \"Lernzielkontrolle\" or defaults to \"Diktat\"");
+    for (const ResultRow& row : *rows) {
+        require(!row.subject.empty(), "an empty Fach/Thema reads as \"-\"");
+        require(log.kind_keeps_default(row.kind),
+                "Art is \"Lernzielkontrolle\" or defaults to \"Diktat\"");
         require(all_utf8(row), "the fields of a UTF-8 log are UTF-8");
     }
     std::string written(log.header);
-    for (const UnifiedRow& row : *rows) {
+    for (const ResultRow& row : *rows) {
         append_csv_row(written, log.columns(row));
     }
     require(read_log(log, written) == rows, "rows written back read back unchanged");
@@ -104,23 +107,23 @@ std::vector<UnifiedRow> check_log(const Log& log, std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zensomat;
     using namespace zensomat::fuzz;
-    scratch_csv_folder();
+    const Settings& settings = scratch_settings();
     const std::string_view input = as_text(data, size);
 
-    write_bytes(get_noten_export_file(), input);
-    write_bytes(get_diktat_export_file(), input);
+    write_bytes(points_log_file(settings), input);
+    write_bytes(dictation_log_file(settings), input);
     std::vector<TornRow> torn;
-    std::optional<std::vector<UnifiedRow>> both;
+    std::optional<std::vector<ResultRow>> both;
     try {
-        both = read_both_logs(torn);
+        both = read_combined_rows(settings, torn);
     } catch (const Error&) {
     }
-    require(both.has_value() == (readable(NOTEN, input) && readable(DIKTAT, input)),
+    require(both.has_value() == (readable(POINTS_LOG, input) && readable(DICTATION_LOG, input)),
             "both logs together are refused exactly when one of them cannot be read");
-    for (const Log* log : {&NOTEN, &DIKTAT}) {
+    for (const Log* log : {&POINTS_LOG, &DICTATION_LOG}) {
         std::optional<TornRow> own;
         for (const TornRow& row : torn) {
-            if (row.log == log->file()) {
+            if (row.log == log->file(settings)) {
                 require(!own, "a log has at most one torn row");
                 own = row;
             }
@@ -128,13 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t sound = sound_length(input, log->fields_per_row);
         require(own.has_value() == (readable(*log, input) && sound < input.size()),
                 "a torn row is set aside exactly when its log can be read");
-        const std::size_t stayed = require_torn_row_kept(log->file(), input, own);
+        const std::size_t stayed = require_torn_row_kept(log->file(settings), input, own);
         require(stayed == (own ? sound : input.size()), "only the torn row leaves the log");
     }
 
-    std::vector<UnifiedRow> expected = check_log(NOTEN, input);
-    const std::vector<UnifiedRow> diktat = check_log(DIKTAT, input);
-    expected.insert(expected.end(), diktat.begin(), diktat.end());
-    require(!both || *both == expected, "both logs read together are points rows, then dictation rows");
+    std::vector<ResultRow> expected = check_log(POINTS_LOG, input);
+    const std::vector<ResultRow> dictation = check_log(DICTATION_LOG, input);
+    expected.insert(expected.end(), dictation.begin(), dictation.end());
+    require(!both || *both == expected,
+            "both logs read together are points rows, then dictation rows");
     return 0;
 }

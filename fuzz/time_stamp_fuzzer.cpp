@@ -3,17 +3,17 @@
 // print it reads back as the same value.
 
 #include <chrono>
-#include <cstdio>
+#include <string>
 #include <string_view>
 
+#include "common/time_stamp.hpp"
 #include "fuzz/fuzz_target.hpp"
-#include "overview/parsed_time_stamp.hpp"
 
 namespace zensomat::fuzz {
 
 namespace {
 
-bool is_real(const ParsedTimeStamp& stamp) {
+bool is_real(const TimeStamp& stamp) {
     const std::chrono::year_month_day date{std::chrono::year(stamp.year),
                                            std::chrono::month(static_cast<unsigned>(stamp.month)),
                                            std::chrono::day(static_cast<unsigned>(stamp.day))};
@@ -29,14 +29,13 @@ bool is_real(const ParsedTimeStamp& stamp) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zensomat;
     using namespace zensomat::fuzz;
-    const ParsedTimeStamp stamp = _parse_date_safe(as_text(data, size));
-    require(stamp == ParsedTimeStamp{} || is_real(stamp), "a read time stamp is a real date");
+    const TimeStamp stamp = parse_time_stamp(as_text(data, size));
+    require(stamp == TimeStamp{} || is_real(stamp), "a read time stamp is a real date");
 
-    char printed[32];
-    const int length = std::snprintf(printed, sizeof printed, "%02d.%02d.%04d %02d:%02d",
-                                     stamp.day, stamp.month, stamp.year, stamp.hour,
-                                     stamp.minute);
-    require(length == 16, "a real date prints in sixteen characters");
-    require(_parse_date_safe(printed) == stamp, "a printed time stamp reads back the same");
+    require(stamp.second == 0, "a read time stamp has no seconds");
+
+    const std::string printed = time_stamp_text(stamp);
+    require(printed.size() == 16, "a real date prints in sixteen characters");
+    require(parse_time_stamp(printed) == stamp, "a printed time stamp reads back the same");
     return 0;
 }

@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!is_valid_utf8(body) || text == body, "UTF-8 stays as it is");
 
     const UpdateData update = parse_update_file(body);
-    require(is_clean(update.neue_version) && is_clean(update.notes) && is_clean(update.url),
+    require(is_clean(update.version) && is_clean(update.notes) && is_clean(update.url),
             "the update texts are trimmed UTF-8");
 
-    const std::string rewritten = "version=" + update.neue_version + "\nnotes=" + update.notes +
+    const std::string rewritten = "version=" + update.version + "\nnotes=" + update.notes +
                                   "\nurl=" + update.url + "\n";
     require(parse_update_file(rewritten) == update, "the entries written again read the same");
     return 0;

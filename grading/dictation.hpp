@@ -1,37 +1,25 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace zensomat {
 
-// One error limit: the highest error count (inclusive) that still earns `note`.
-struct Grenze {
-    std::string note;
-    double max_fehler = 0.0;
+// One error limit: the highest error count (inclusive) that still earns `grade`.
+struct ErrorLimit {
+    std::string grade;
+    double max_errors = 0.0;
 
-    bool operator==(const Grenze&) const = default;
+    bool operator==(const ErrorLimit&) const = default;
 };
 
 // The error limits in display order. The order also breaks ties between equal limits.
-using Grenzen = std::vector<Grenze>;
+using ErrorLimits = std::vector<ErrorLimit>;
 
-const Grenzen& DIKTAT_DEFAULT();
+const ErrorLimits& default_error_limits();
 
-// diktat_schluessel.json in CONFIG_DIR.
-std::filesystem::path DIKTAT_CONFIG_FILE();
-
-// The limits as the file holds them, unvalidated; a copy of the defaults when the file
-// is missing or damaged (a limit that is not finite counts as damage). Never fails and
-// never touches the file.
-Grenzen lade_diktat_schluessel();
-// Replaces the limits file with `s` exactly as given; failures reach the caller, and a
-// limit that is not finite is one.
-void speichere_diktat_schluessel(const Grenzen& s);
-
-// The grade whose limit is the smallest one not below `fehler` (equal limits: the
+// The grade whose limit is the smallest one not below `errors` (equal limits: the
 // earlier entry); "6" when no limit is high enough or there are no limits.
-std::string diktat_note_von_fehlern(double fehler, const Grenzen& grenzen);
+std::string grade_for_errors(double errors, const ErrorLimits& limits);
 
 }  // namespace zensomat

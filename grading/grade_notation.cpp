@@ -2,15 +2,15 @@
 
 namespace zensomat {
 
-int grundnote(std::string_view note) {
-    if (!note.empty() && note.front() >= '0' && note.front() <= '9') {
-        return note.front() - '0';
+int base_grade(std::string_view grade) {
+    if (!grade.empty() && grade.front() >= '0' && grade.front() <= '9') {
+        return grade.front() - '0';
     }
     return 6;
 }
 
-std::string_view beschreibung_der_grundnote(int grundnote) {
-    switch (grundnote) {
+std::string_view base_grade_description(int base_grade) {
+    switch (base_grade) {
         case 1: return "sehr gut";
         case 2: return "gut";
         case 3: return "befriedigend";
@@ -21,10 +21,10 @@ std::string_view beschreibung_der_grundnote(int grundnote) {
     }
 }
 
-std::string notenbeschreibung(std::string_view note) {
-    std::string text(beschreibung_der_grundnote(grundnote(note)));
+std::string grade_description(std::string_view grade) {
+    std::string text(base_grade_description(base_grade(grade)));
     text += " (";
-    text += note;
+    text += grade;
     text += ')';
     return text;
 }

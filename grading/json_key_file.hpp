@@ -33,7 +33,7 @@ std::optional<std::vector<KeyFileMember>> parse_key_file(const std::string& text
 // refuse.
 std::string key_file_text(const std::vector<KeyFileMember>& members);
 
-// Creates CONFIG_DIR and replaces `file` with the members in one step; throws Error,
+// Creates config_dir and replaces `file` with the members in one step; throws Error,
 // also for a value that is not finite (the file then stays as it was).
 void write_key_file(const std::filesystem::path& file, const std::vector<KeyFileMember>& members);
 

@@ -6,14 +6,14 @@
 #include <unordered_map>
 
 #include "common/atomic_file.hpp"
+#include "common/time_stamp.hpp"
 #include "common/unicode.hpp"
-#include "overview/parsed_time_stamp.hpp"
 #include "storage/csv.hpp"
-#include "storage/settings.hpp"
+#include "storage/result_files.hpp"
 
 namespace zensomat {
 
-std::vector<std::uint32_t> name_ranks(const std::vector<UnifiedRow>& rows) {
+std::vector<std::uint32_t> name_ranks(const std::vector<ResultRow>& rows) {
     // A class has a few hundred pupils however many rows there are, so each distinct
     // name is lower-cased once and the rows carry small integers instead of texts.
     std::unordered_map<std::string_view, std::uint32_t> distinct;
@@ -57,14 +57,14 @@ namespace {
 
 // A number that orders like the time stamp: counting every month as 31 days leaves gaps
 // but keeps the order.
-std::int64_t minute_number(const ParsedTimeStamp& time) {
+std::int64_t minute_number(const TimeStamp& time) {
     const std::int64_t days = (std::int64_t{time.year} * 12 + time.month) * 31 + time.day;
     return (days * 24 + time.hour) * 60 + time.minute;
 }
 
 }  // namespace
 
-void sort_combined_table(std::vector<UnifiedRow>& rows) {
+void sort_combined_table(std::vector<ResultRow>& rows) {
     // The rows are dealt out by name rank, which keeps each rank's rows in their order and
     // leaves only a pupil's few dozen rows to be sorted by time.
     const std::vector<std::uint32_t> ranks = name_ranks(rows);
@@ -82,7 +82,7 @@ void sort_combined_table(std::vector<UnifiedRow>& rows) {
     std::vector<Key> keys(rows.size());
     std::vector<std::uint32_t> next = rank_start;
     for (std::uint32_t i = 0; i < rows.size(); ++i) {
-        keys[next[ranks[i]]++] = {minute_number(_parse_date_safe(rows[i].datum)), i};
+        keys[next[ranks[i]]++] = {minute_number(parse_time_stamp(rows[i].date)), i};
     }
     for (std::size_t rank = 0; rank < rank_count; ++rank) {
         // The index as the last component makes the unstable sort keep ties in order.
@@ -95,7 +95,7 @@ void sort_combined_table(std::vector<UnifiedRow>& rows) {
     // Gathered into a new table: following the permutation's cycles in place would save
     // the row headers' memory but costs twice the time in cache misses, and the table
     // is not the largest thing the overview holds at once.
-    std::vector<UnifiedRow> sorted;
+    std::vector<ResultRow> sorted;
     sorted.reserve(rows.size());
     for (const Key& key : keys) {
         sorted.push_back(std::move(rows[key.index]));
@@ -103,16 +103,16 @@ void sort_combined_table(std::vector<UnifiedRow>& rows) {
     rows = std::move(sorted);
 }
 
-void write_gesamt_csv_rows(AtomicFile& file, const std::vector<UnifiedRow>& rows) {
+void write_overview_csv_rows(AtomicFile& file, const std::vector<ResultRow>& rows) {
     // Written in pieces: a school's archive would otherwise need the whole table twice.
     constexpr std::size_t PIECE = 64 * 1024;
     std::string piece;
     piece.reserve(PIECE + 4096);
     append_csv_row(piece, {"Datum", "Name", "Fach/Thema", "Art", "Punkte/Fehler", "Note",
                            "Beschreibung"});
-    for (const UnifiedRow& row : rows) {
-        append_csv_row(piece, {row.datum, row.name, row.fach_thema, row.art, row.punkte_fehler,
-                               row.note, row.beschreibung});
+    for (const ResultRow& row : rows) {
+        append_csv_row(piece, {row.date, row.name, row.subject, row.kind, row.score,
+                               row.grade, row.description});
         if (piece.size() >= PIECE) {
             file.write(piece);
             piece.clear();
@@ -121,9 +121,9 @@ void write_gesamt_csv_rows(AtomicFile& file, const std::vector<UnifiedRow>& rows
     file.write(piece);
 }
 
-void _write_gesamt_csv(const std::vector<UnifiedRow>& rows) {
-    AtomicFile file(get_gesamt_csv_file());
-    write_gesamt_csv_rows(file, rows);
+void write_overview_csv(const Settings& settings, const std::vector<ResultRow>& rows) {
+    AtomicFile file(overview_csv_file(settings));
+    write_overview_csv_rows(file, rows);
     file.commit();
 }
 

@@ -376,4 +376,8 @@ std::unique_ptr<PdfCanvas> make_hpdf_canvas(double width, double height,
     return canvas;
 }
 
+std::unique_ptr<PdfCanvas> make_report_canvas(double width, double height) {
+    return make_hpdf_canvas(width, height);
+}
+
 }  // namespace zensomat

@@ -28,4 +28,7 @@ UnicodeFontFiles installed_unicode_fonts();
 std::unique_ptr<PdfCanvas> make_hpdf_canvas(
     double width, double height, UnicodeFontFiles unicode_fonts = installed_unicode_fonts());
 
+// The program's own report canvas: libharu with the Unicode fonts of this system.
+std::unique_ptr<PdfCanvas> make_report_canvas(double width, double height);
+
 }  // namespace zensomat

@@ -1,94 +1,53 @@
 #include "overview/overview_export.hpp"
 
-#include <exception>
 #include <future>
-#include <filesystem>
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "common/atomic_file.hpp"
-#include "common/errors.hpp"
-#include "common/platform.hpp"
 #include "overview/combined_table.hpp"
-#include "overview/hpdf_canvas.hpp"
 #include "overview/overview_report.hpp"
+#include "storage/result_files.hpp"
 #include "storage/result_logs.hpp"
-#include "storage/settings.hpp"
 
 namespace zensomat {
 
-namespace {
-
-constexpr const char* PDF_LIBRARY_MISSING =
-    "Für den PDF-Export wird die PDF-Bibliothek libharu (Debian-Paket libhpdf-2.3.0) "
-    "benötigt.\n"
-    "\n"
-    "Installationshinweis:\n"
-    "  sudo apt install libhpdf-2.3.0\n"
-    "\n"
-    "Die Datei 'gesamt_export.csv' wurde dennoch erstellt.";
-
-void open_in_viewer(DesktopServices& desktop, const std::filesystem::path& pdf) {
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(pdf, error);
-    if (error) {
-        absolute = pdf;
-    }
-    try {
-        desktop.open_file(absolute);
-    } catch (const std::exception& failure) {
-        desktop.information("Fertig", "PDF erstellt: " + shown_path(absolute) +
-                                          "\n\nKonnte nicht automatisch geöffnet werden:\n" +
-                                          failure.what());
-    }
-}
-
-}  // namespace
-
-void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
-                                                    std::vector<TornRow>& torn) {
-    combine_csvs_and_export_pdf_grouped_by_student(
-        desktop, torn, [](double width, double height) { return make_hpdf_canvas(width, height); });
-}
-
-void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
-                                                    std::vector<TornRow>& torn,
-                                                    const PdfCanvasFactory& make_canvas) {
-    std::vector<UnifiedRow> rows = read_both_logs(torn);
+OverviewOutcome export_overview(const Settings& settings, std::vector<TornRow>& torn,
+                                const PdfCanvasFactory& make_canvas) {
+    std::vector<ResultRow> rows = read_combined_rows(settings, torn);
     if (rows.empty()) {
-        desktop.information("Keine Daten", "Es wurden noch keine Ergebnisse gespeichert.");
-        return;
+        return {};
     }
     sort_combined_table(rows);
     // The CSV comes first, so that the teacher has it even when the PDF fails: it is
     // written and put in place beside the drawing, which only reads the table, and the
     // PDF is saved only once the CSV is complete. Its file is opened here, so that a
     // blocked folder fails before anything is drawn.
-    auto csv = std::make_unique<AtomicFile>(get_gesamt_csv_file());
+    OverviewOutcome outcome{OverviewOutcome::Result::Written, overview_csv_file(settings), {}};
+    auto csv = std::make_unique<AtomicFile>(outcome.csv);
     std::future<void> csv_written =
         std::async(std::launch::async, [file = std::move(csv), &rows] {
-            write_gesamt_csv_rows(*file, rows);
+            write_overview_csv_rows(*file, rows);
             file->commit();
         });
 
-    std::filesystem::path pdf;
     std::unique_ptr<AtomicFile> pdf_file;
     std::future<void> canvas_freed;
     try {
         std::unique_ptr<PdfCanvas> canvas = make_canvas(PAGE_WIDTH, PAGE_HEIGHT);
         if (!canvas) {
             csv_written.get();
-            desktop.warning("PDF-Bibliothek fehlt", PDF_LIBRARY_MISSING);
-            return;
+            outcome.result = OverviewOutcome::Result::PdfLibraryMissing;
+            return outcome;
         }
-        pdf = get_gesamt_pdf_file();
+        outcome.pdf = overview_pdf_file(settings);
         draw_overview_report(*canvas, rows);
         csv_written.get();
         // The table is not needed any more; releasing it costs time that the saving of
         // the document can hide.
         std::future<void> released = std::async(
             std::launch::async, [table = std::move(rows)]() mutable { table = {}; });
-        pdf_file = std::make_unique<AtomicFile>(pdf);
+        pdf_file = std::make_unique<AtomicFile>(outcome.pdf);
         canvas->save(*pdf_file);
         // A document of thousands of pages takes a while to free; the commit waits for
         // the disk meanwhile.
@@ -103,7 +62,7 @@ void combine_csvs_and_export_pdf_grouped_by_student(DesktopServices& desktop,
         throw;
     }
     pdf_file->commit();
-    open_in_viewer(desktop, pdf);
+    return outcome;
 }
 
 }  // namespace zensomat

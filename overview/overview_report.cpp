@@ -5,7 +5,7 @@
 #include "common/number_text.hpp"
 #include "common/time_stamp.hpp"
 #include "common/unicode.hpp"
-#include "overview/grade_statistics.hpp"
+#include "grading/grade_distribution.hpp"
 
 namespace zensomat {
 
@@ -34,12 +34,12 @@ constexpr std::array<double, 6> COLUMN_X = {
 
 struct PupilGroup {
     std::string_view name;
-    std::vector<const UnifiedRow*> rows;
+    std::vector<const ResultRow*> rows;
 };
 
 // One group per exact name (case and blanks count), in the order in which the names
 // first occur. In the sorted table that is already the order of the lower-cased names.
-std::vector<PupilGroup> group_by_pupil(const std::vector<UnifiedRow>& rows) {
+std::vector<PupilGroup> group_by_pupil(const std::vector<ResultRow>& rows) {
     std::unordered_map<std::string_view, std::size_t> index;
     std::vector<PupilGroup> groups;
     std::size_t group = 0;
@@ -61,7 +61,7 @@ class ReportLayout {
 public:
     explicit ReportLayout(PdfCanvas& canvas) : canvas_(canvas) {}
 
-    void draw(const std::vector<UnifiedRow>& rows) {
+    void draw(const std::vector<ResultRow>& rows) {
         cursor_ = CURSOR_TOP;
         draw_header(canvas_);
         for (const PupilGroup& group : group_by_pupil(rows)) {
@@ -99,7 +99,7 @@ private:
         const std::string title =
             "👤 " + std::string(shorten_end(group.name, DRAWN_TEXT_LIMIT, shortened_));
         draw_heading(title);
-        for (const UnifiedRow* row : group.rows) {
+        for (const ResultRow* row : group.rows) {
             if (cursor_ < ROW_LIMIT) {
                 begin_page();
                 draw_heading(title + " (Fortsetzung)");
@@ -110,14 +110,14 @@ private:
         cursor_ -= 8;
     }
 
-    void draw_row(const UnifiedRow& row) {
-        cell(0, row.datum);
-        cell(1, row.fach_thema);
-        cell(2, row.art);
-        cell(3, row.punkte_fehler);
-        cell(4, row.note);
+    void draw_row(const ResultRow& row) {
+        cell(0, row.date);
+        cell(1, row.subject);
+        cell(2, row.kind);
+        cell(3, row.score);
+        cell(4, row.grade);
         canvas_.text_left(columns_[5], cursor_,
-                          shorten_description(row.beschreibung, shortened_));
+                          shorten_description(row.description, shortened_));
     }
 
     void cell(std::size_t column, std::string_view text) {
@@ -125,8 +125,11 @@ private:
                           shorten_end(text, DRAWN_TEXT_LIMIT, shortened_));
     }
 
-    void draw_statistics(const std::vector<UnifiedRow>& rows) {
-        const Statistik stats = _calc_stats(rows);
+    void draw_statistics(const std::vector<ResultRow>& rows) {
+        GradeDistribution grades;
+        for (const ResultRow& row : rows) {
+            grades.add_grade_strict(row.grade);
+        }
         if (cursor_ < STATISTICS_LIMIT) {
             begin_page();
         }
@@ -139,16 +142,17 @@ private:
         cursor_ -= 14;
         canvas_.set_font(HELVETICA, 11);
         canvas_.text_left(CONTENT_LEFT, cursor_,
-                          "Anzahl Einträge: " + std::to_string(stats.count));
+                          "Anzahl Einträge: " + std::to_string(grades.total()));
         cursor_ -= 16;
         canvas_.text_left(CONTENT_LEFT, cursor_,
                           "Durchschnittsnote (Grundnote 1–6): " +
-                              average_text(stats.avg, stats.count));
+                              average_text(grades.average(), grades.total()));
         cursor_ -= 18;
         canvas_.set_font(HELVETICA, 10);
-        for (const auto& [grade, number] : stats.spiegel) {
+        for (int grade = 1; grade <= 6; ++grade) {
             canvas_.text_left(CONTENT_LEFT, cursor_,
-                              "Note " + std::to_string(grade) + ": " + std::to_string(number));
+                              "Note " + std::to_string(grade) + ": " +
+                                  std::to_string(grades.count(grade)));
             cursor_ -= 14;
         }
     }
@@ -165,7 +169,7 @@ void draw_header(PdfCanvas& canvas) {
     canvas.set_font(HELVETICA_BOLD, 16);
     canvas.text_left(CONTENT_LEFT, TITLE_BASELINE, "📘 Zensomat – Gesamtübersicht");
     canvas.set_font(HELVETICA, 9);
-    canvas.text_right(CONTENT_RIGHT, DATE_BASELINE, time_stamp_text());
+    canvas.text_right(CONTENT_RIGHT, DATE_BASELINE, time_stamp_text(now()));
 }
 
 std::array<double, 6> draw_table_header(PdfCanvas& canvas, double y) {
@@ -183,14 +187,14 @@ std::string_view shorten_description(std::string_view text, std::string& buffer)
     return shorten_end(text, DESCRIPTION_LIMIT, buffer);
 }
 
-std::string average_text(double avg, std::size_t count) {
+std::string average_text(double average, int count) {
     if (count == 0) {
         return "–";
     }
-    return fixed_text(avg, 2);
+    return fixed_text(average, 2);
 }
 
-void draw_overview_report(PdfCanvas& canvas, const std::vector<UnifiedRow>& rows) {
+void draw_overview_report(PdfCanvas& canvas, const std::vector<ResultRow>& rows) {
     ReportLayout(canvas).draw(rows);
 }
 

@@ -37,10 +37,10 @@ std::string_view shorten_description(std::string_view text, std::string& buffer)
 
 // The average with two decimals, ties to the even digit ("2.12" for 2.125); "–" when
 // no grade counted.
-std::string average_text(double avg, std::size_t count);
+std::string average_text(double average, int count);
 
 // Draws the whole report of the sorted combined table: one group per exact name, in
 // the order of the lower-cased names, then the statistics over all rows.
-void draw_overview_report(PdfCanvas& canvas, const std::vector<UnifiedRow>& rows);
+void draw_overview_report(PdfCanvas& canvas, const std::vector<ResultRow>& rows);
 
 }  // namespace zensomat

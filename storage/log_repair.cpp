@@ -46,16 +46,17 @@ std::string two_digits(int value) {
 
 // "noten_export.csv.unvollstaendige-zeile-2025-03-07_14-05-03.txt": beside its log and
 // sorted after it, plain ASCII, and a text file, since it holds only part of a row.
-std::string side_file_stem(const std::filesystem::path& log, const LocalTime& now) {
-    return path_to_utf8(log.filename()) + ".unvollstaendige-zeile-" + std::to_string(now.year) +
-           "-" + two_digits(now.month) + "-" + two_digits(now.day) + "_" + two_digits(now.hour) +
-           "-" + two_digits(now.minute) + "-" + two_digits(now.second);
+std::string side_file_stem(const std::filesystem::path& log, const TimeStamp& moment) {
+    return path_to_utf8(log.filename()) + ".unvollstaendige-zeile-" +
+           std::to_string(moment.year) + "-" + two_digits(moment.month) + "-" +
+           two_digits(moment.day) + "_" + two_digits(moment.hour) + "-" +
+           two_digits(moment.minute) + "-" + two_digits(moment.second);
 }
 
 // A new file that did not exist before, so that an earlier set-aside row is never overwritten.
-std::FILE* create_side_file(const std::filesystem::path& log, const LocalTime& now,
+std::FILE* create_side_file(const std::filesystem::path& log, const TimeStamp& moment,
                             std::filesystem::path& created) {
-    const std::string stem = side_file_stem(log, now);
+    const std::string stem = side_file_stem(log, moment);
     for (int number = 1; number <= 1000; ++number) {
         const std::string suffix = number == 1 ? "" : "-" + std::to_string(number);
         created = log.parent_path() / path_from_utf8(stem + suffix + ".txt");
@@ -89,9 +90,9 @@ std::size_t sound_length(std::string_view text, std::size_t fields_per_row) {
 }
 
 TornRow set_aside_torn_row(const std::filesystem::path& log, std::string_view text,
-                           std::size_t sound, const LocalTime& now) {
+                           std::size_t sound, const TimeStamp& moment) {
     std::filesystem::path side;
-    std::FILE* file = create_side_file(log, now, side);
+    std::FILE* file = create_side_file(log, moment, side);
     try {
         write_all(file, text.substr(sound), side);
         if (!flush_to_disk(file)) {

@@ -26,11 +26,11 @@ struct TornRow {
 std::size_t sound_length(std::string_view text, std::size_t fields_per_row);
 
 // Moves everything of `text` (the log's content) behind `sound` into a new file beside the
-// log, named after the log and `now`, and then cuts the log to its first `sound` bytes.
+// log, named after the log and `moment`, and then cuts the log to its first `sound` bytes.
 // The log is cut only once those bytes are on the disk; on any failure the log keeps them,
 // no new file stays behind, and Error says what failed.
 TornRow set_aside_torn_row(const std::filesystem::path& log, std::string_view text,
-                           std::size_t sound, const LocalTime& now);
+                           std::size_t sound, const TimeStamp& moment);
 
 // The information box that tells the teacher what was moved where.
 inline constexpr std::string_view TORN_ROW_TITLE = "Unvollständige Zeile";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <optional>
@@ -16,18 +17,17 @@
 #include "common/unicode.hpp"
 #include "storage/csv.hpp"
 #include "storage/log_repair.hpp"
+#include "storage/result_files.hpp"
 #include "storage/settings.hpp"
 
 namespace zensomat {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> NOTEN_HEADER = {
+constexpr std::array<std::string_view, POINTS_LOG_FIELDS> POINTS_HEADER = {
     "Datum", "Name", "Fach", "Punkte", "Note", "Beschreibung"};
-constexpr std::array<std::string_view, 7> DIKTAT_HEADER = {
+constexpr std::array<std::string_view, DICTATION_LOG_FIELDS> DICTATION_HEADER = {
     "Datum", "Name", "Diktat-Thema", "Art", "Fehler", "Note", "Beschreibung"};
-
-static_assert(NOTEN_HEADER.size() == NOTEN_FIELDS && DIKTAT_HEADER.size() == DIKTAT_FIELDS);
 
 // What the sound log holds at its end decides what must precede the new row: a header
 // when the file is new or empty (otherwise the readers would drop the row as the header),
@@ -55,7 +55,7 @@ Error with_torn_row_notice(const Error& failure, const std::optional<TornRow>& t
 std::optional<TornRow> append_log_row(const std::filesystem::path& log,
                                       std::span<const std::string_view> header,
                                       std::initializer_list<std::string_view> row,
-                                      const LocalTime& now) {
+                                      const TimeStamp& moment) {
     std::FILE* file = open_file(log, "ab");
     if (!file) {
         throw file_error(log, "kann nicht geöffnet werden", last_system_error());
@@ -77,7 +77,7 @@ std::optional<TornRow> append_log_row(const std::filesystem::path& log,
         std::string text = read_whole_file(log);
         const std::size_t sound = sound_length(text, header.size());
         if (sound < text.size()) {
-            torn = set_aside_torn_row(log, text, sound, now);
+            torn = set_aside_torn_row(log, text, sound, moment);
             text.resize(sound);
         }
         std::string bytes = joint_for(text, header);
@@ -103,26 +103,27 @@ std::string or_default(std::string& text, std::string_view fallback) {
 
 }  // namespace
 
-std::optional<TornRow> schreibe_csv_zeile(std::string_view name, std::string_view fach,
-                                          double punkte, std::string_view note,
-                                          std::string_view beschreibung) {
-    const std::filesystem::path log = get_noten_export_file();
-    const LocalTime now = local_now();
-    const std::string stamp = time_stamp_text(now);
-    const std::string points = number_text(punkte);
-    return append_log_row(log, NOTEN_HEADER, {stamp, name, fach, points, note, beschreibung},
-                          now);
+std::optional<TornRow> append_points_row(const Settings& settings, const PointsResult& result) {
+    const std::filesystem::path log = points_log_file(settings);
+    const TimeStamp moment = now();
+    const std::string stamp = time_stamp_text(moment);
+    const std::string points = number_text(result.points);
+    return append_log_row(log, POINTS_HEADER,
+                          {stamp, result.name, result.subject, points, result.grade,
+                           result.description},
+                          moment);
 }
 
-std::optional<TornRow> diktat_csv_zeile(std::string_view name, std::string_view thema,
-                                        std::string_view art, double fehler,
-                                        std::string_view note, std::string_view beschreibung) {
-    const std::filesystem::path log = get_diktat_export_file();
-    const LocalTime now = local_now();
-    const std::string stamp = time_stamp_text(now);
-    const std::string errors = number_text(fehler);
-    return append_log_row(log, DIKTAT_HEADER,
-                          {stamp, name, thema, art, errors, note, beschreibung}, now);
+std::optional<TornRow> append_dictation_row(const Settings& settings,
+                                            const DictationResult& result) {
+    const std::filesystem::path log = dictation_log_file(settings);
+    const TimeStamp moment = now();
+    const std::string stamp = time_stamp_text(moment);
+    const std::string errors = number_text(result.errors);
+    return append_log_row(log, DICTATION_HEADER,
+                          {stamp, result.name, result.topic, result.kind, errors, result.grade,
+                           result.description},
+                          moment);
 }
 
 namespace {
@@ -137,7 +138,7 @@ struct LogText {
 // last row is left out; with a time to name its file by, it is also set aside. The check
 // comes first, so that a log that cannot be read is left as it is.
 std::optional<LogText> read_log_text(const std::filesystem::path& log, std::size_t fields_per_row,
-                                     const std::optional<LocalTime>& set_aside_at) {
+                                     const std::optional<TimeStamp>& set_aside_at) {
     if (!path_exists(log)) {
         return std::nullopt;
     }
@@ -177,9 +178,9 @@ std::size_t most_rows_in(std::string_view text) {
     return std::max(lf, cr) + 1;
 }
 
-void append_noten_rows(std::string_view text, std::vector<UnifiedRow>& rows) {
+void append_points_rows(std::string_view text, std::vector<ResultRow>& rows) {
     for_each_row_record(text, [&](std::vector<std::string>& f) {
-        if (f.size() < NOTEN_FIELDS) {
+        if (f.size() < POINTS_LOG_FIELDS) {
             return;
         }
         rows.push_back({std::move(f[0]), std::move(f[1]), or_default(f[2], "-"),
@@ -187,9 +188,9 @@ void append_noten_rows(std::string_view text, std::vector<UnifiedRow>& rows) {
     });
 }
 
-void append_diktat_rows(std::string_view text, std::vector<UnifiedRow>& rows) {
+void append_dictation_rows(std::string_view text, std::vector<ResultRow>& rows) {
     for_each_row_record(text, [&](std::vector<std::string>& f) {
-        if (f.size() < DIKTAT_FIELDS) {
+        if (f.size() < DICTATION_LOG_FIELDS) {
             return;
         }
         rows.push_back({std::move(f[0]), std::move(f[1]), or_default(f[2], "-"),
@@ -198,22 +199,22 @@ void append_diktat_rows(std::string_view text, std::vector<UnifiedRow>& rows) {
     });
 }
 
-using RowAppender = void (*)(std::string_view, std::vector<UnifiedRow>&);
+using RowAppender = void (*)(std::string_view, std::vector<ResultRow>&);
 
 struct LogKind {
     std::size_t fields_per_row;
     RowAppender append;
 };
-constexpr LogKind NOTEN_LOG{NOTEN_FIELDS, append_noten_rows};
-constexpr LogKind DIKTAT_LOG{DIKTAT_FIELDS, append_diktat_rows};
+constexpr LogKind POINTS_LOG{POINTS_LOG_FIELDS, append_points_rows};
+constexpr LogKind DICTATION_LOG{DICTATION_LOG_FIELDS, append_dictation_rows};
 
 struct LogRows {
-    std::vector<UnifiedRow> rows;
+    std::vector<ResultRow> rows;
     std::optional<TornRow> torn;
 };
 
 LogRows read_log_rows(const std::filesystem::path& log, const LogKind& kind,
-                      const std::optional<LocalTime>& set_aside_at) {
+                      const std::optional<TimeStamp>& set_aside_at) {
     std::optional<LogText> text = read_log_text(log, kind.fields_per_row, set_aside_at);
     LogRows result;
     if (text) {
@@ -224,12 +225,13 @@ LogRows read_log_rows(const std::filesystem::path& log, const LogKind& kind,
     return result;
 }
 
-}  // namespace
-
+// Calls `on_record` for every record of a log after its first one; it may move the
+// fields out. A torn last row is set aside first and returned. Throws Error when the file
+// cannot be read or its sound part is not UTF-8; the log is then left as it is.
 std::optional<TornRow> for_each_log_record(
     const std::filesystem::path& log, std::size_t fields_per_row,
     const std::function<void(std::vector<std::string>&)>& on_record) {
-    std::optional<LogText> text = read_log_text(log, fields_per_row, local_now());
+    std::optional<LogText> text = read_log_text(log, fields_per_row, now());
     if (!text) {
         throw file_error(log, "kann nicht gelesen werden",
                          std::make_error_code(std::errc::no_such_file_or_directory));
@@ -238,46 +240,64 @@ std::optional<TornRow> for_each_log_record(
     return std::move(text->torn);
 }
 
-std::vector<UnifiedRow> _read_noten_csv_rows() {
-    return read_log_rows(get_noten_export_file(), NOTEN_LOG, std::nullopt).rows;
-}
+}  // namespace
 
-std::vector<UnifiedRow> _read_diktat_csv_rows() {
-    return read_log_rows(get_diktat_export_file(), DIKTAT_LOG, std::nullopt).rows;
-}
-
-std::vector<UnifiedRow> read_both_logs(std::vector<TornRow>& torn) {
-    // The two logs are read side by side; the paths and the time are taken here, because
-    // the settings and the clock belong to this thread.
-    const LocalTime now = local_now();
-    const std::filesystem::path noten_log = get_noten_export_file();
-    std::future<LogRows> diktat =
-        std::async(std::launch::async, [diktat_log = get_diktat_export_file(), now] {
-            return read_log_rows(diktat_log, DIKTAT_LOG, now);
+std::optional<LogDistribution> read_dictation_distribution(const Settings& settings) {
+    const std::filesystem::path log = dictation_log_file(settings);
+    if (!path_exists(log)) {
+        return std::nullopt;
+    }
+    LogDistribution distribution;
+    distribution.torn =
+        for_each_log_record(log, DICTATION_LOG_FIELDS, [&](std::vector<std::string>& fields) {
+            constexpr std::size_t GRADE = 5;
+            if (fields.size() > GRADE) {
+                distribution.grades.add_grade(fields[GRADE]);
+            }
         });
-    LogRows noten;
+    return distribution;
+}
+
+std::vector<ResultRow> read_points_log(const Settings& settings) {
+    return read_log_rows(points_log_file(settings), POINTS_LOG, std::nullopt).rows;
+}
+
+std::vector<ResultRow> read_dictation_log(const Settings& settings) {
+    return read_log_rows(dictation_log_file(settings), DICTATION_LOG, std::nullopt).rows;
+}
+
+std::vector<ResultRow> read_combined_rows(const Settings& settings, std::vector<TornRow>& torn) {
+    // The two logs are read side by side; the paths and the time are taken here, because
+    // the clock, which a test may replace, belongs to this thread.
+    const TimeStamp moment = now();
+    const std::filesystem::path points_log = points_log_file(settings);
+    std::future<LogRows> dictation =
+        std::async(std::launch::async, [dictation_log = dictation_log_file(settings), moment] {
+            return read_log_rows(dictation_log, DICTATION_LOG, moment);
+        });
+    LogRows points;
     try {
-        noten = read_log_rows(noten_log, NOTEN_LOG, now);
+        points = read_log_rows(points_log, POINTS_LOG, moment);
     } catch (...) {
         // The dictation log may have been mended meanwhile; that must not go untold.
         try {
-            if (LogRows other = diktat.get(); other.torn) {
+            if (LogRows other = dictation.get(); other.torn) {
                 torn.push_back(std::move(*other.torn));
             }
         } catch (...) {
         }
         throw;
     }
-    if (noten.torn) {
-        torn.push_back(std::move(*noten.torn));
+    if (points.torn) {
+        torn.push_back(std::move(*points.torn));
     }
-    LogRows diktat_rows = diktat.get();
-    if (diktat_rows.torn) {
-        torn.push_back(std::move(*diktat_rows.torn));
+    LogRows dictation_rows = dictation.get();
+    if (dictation_rows.torn) {
+        torn.push_back(std::move(*dictation_rows.torn));
     }
-    std::vector<UnifiedRow>& rows = noten.rows;
-    rows.reserve(rows.size() + diktat_rows.rows.size());
-    std::move(diktat_rows.rows.begin(), diktat_rows.rows.end(), std::back_inserter(rows));
+    std::vector<ResultRow>& rows = points.rows;
+    rows.reserve(rows.size() + dictation_rows.rows.size());
+    std::move(dictation_rows.rows.begin(), dictation_rows.rows.end(), std::back_inserter(rows));
     return std::move(rows);
 }
 

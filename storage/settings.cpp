@@ -1,7 +1,7 @@
 #include "storage/settings.hpp"
 
 #include <optional>
-#include <string>
+#include <utility>
 
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
@@ -23,65 +23,72 @@ constexpr std::string_view PDF_DIR = "pdf_dir";
 // megabyte-long paths takes minutes, nor a message box.
 constexpr std::size_t MAX_FOLDER_VALUE_BYTES = 4096;
 
-bool usable_folder(const std::optional<std::string>& value) {
-    return value && !value->empty() && value->size() <= MAX_FOLDER_VALUE_BYTES;
-}
-
-std::filesystem::path result_file(std::string_view folder_key, std::string_view file_name) {
-    const std::optional<std::string> value = APP_CONFIG().get(PATHS, folder_key);
-    const std::filesystem::path folder =
-        path_from_utf8(usable_folder(value) ? *value : config_dir_text());
-    create_folders(folder);
-    return folder / file_name;
-}
-
 }  // namespace
 
-IniTable& APP_CONFIG() {
-    static IniTable table;
-    return table;
+bool is_usable_folder(std::string_view value) {
+    return !value.empty() && value.size() <= MAX_FOLDER_VALUE_BYTES;
 }
 
-std::filesystem::path CONFIG_INI_FILE() { return CONFIG_DIR() / "config.ini"; }
+Settings::Settings() : Settings(config_dir_text(), config_dir_text()) {}
 
-IniTable load_app_config() {
-    IniTable table;
-    table.set(PATHS, CSV_DIR, config_dir_text());
-    table.set(PATHS, PDF_DIR, config_dir_text());
+Settings::Settings(std::string csv_folder, std::string pdf_folder) {
+    table_.set(PATHS, CSV_DIR, std::move(csv_folder));
+    table_.set(PATHS, PDF_DIR, std::move(pdf_folder));
+}
 
-    const std::filesystem::path file = CONFIG_INI_FILE();
+std::filesystem::path Settings::file() { return config_dir() / "config.ini"; }
+
+Settings Settings::load() {
+    Settings settings;
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        save_app_config(table);
-        return table;
+    if (!std::filesystem::exists(file(), error)) {
+        settings.save();
+        return settings;
     }
     try {
-        read_ini(read_whole_file(file), table);
+        read_ini(read_whole_file(file()), settings.table_);
     } catch (const Error&) {
         // Unreadable: the defaults stand for this run, and the file stays untouched.
     }
     for (const std::string_view key : {CSV_DIR, PDF_DIR}) {
-        if (!usable_folder(table.get(PATHS, key))) {
-            table.set(PATHS, key, config_dir_text());
+        const std::optional<std::string> value = settings.table_.get(PATHS, key);
+        if (!value || !is_usable_folder(*value)) {
+            settings.table_.set(PATHS, key, config_dir_text());
         }
     }
-    return table;
+    return settings;
 }
 
-void save_app_config(const IniTable& cfg) {
+std::string Settings::csv_folder() const {
+    return table_.get(PATHS, CSV_DIR).value_or(config_dir_text());
+}
+
+std::string Settings::pdf_folder() const {
+    return table_.get(PATHS, PDF_DIR).value_or(config_dir_text());
+}
+
+void Settings::set_folders(std::string csv_folder, std::string pdf_folder) {
+    const IniTable before = table_;
+    table_.set(PATHS, CSV_DIR, std::move(csv_folder));
+    table_.set(PATHS, PDF_DIR, std::move(pdf_folder));
+    try {
+        save();
+    } catch (...) {
+        // Nothing was saved, so nothing may take effect: the old folders stay in force.
+        table_ = before;
+        throw;
+    }
+}
+
+void Settings::save() const {
     create_config_dir();
     // "paths" always comes first, whatever order the table holds.
     IniTable ordered;
     ordered.section(PATHS);
-    for (const auto& section : cfg.sections) {
+    for (const auto& section : table_.sections) {
         ordered.section(section.name) = section;
     }
-    write_file_atomically(CONFIG_INI_FILE(), ini_text(ordered, TEXT_LINE_END));
+    write_file_atomically(file(), ini_text(ordered, TEXT_LINE_END));
 }
-
-std::filesystem::path get_noten_export_file() { return result_file(CSV_DIR, "noten_export.csv"); }
-std::filesystem::path get_diktat_export_file() { return result_file(CSV_DIR, "diktat_export.csv"); }
-std::filesystem::path get_gesamt_csv_file() { return result_file(CSV_DIR, "gesamt_export.csv"); }
-std::filesystem::path get_gesamt_pdf_file() { return result_file(PDF_DIR, "gesamt_export.pdf"); }
 
 }  // namespace zensomat

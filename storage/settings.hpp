@@ -1,32 +1,51 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "storage/ini_file.hpp"
 
 namespace zensomat {
 
-// The settings of this run, loaded once at start; only the storage locations dialog
-// changes and saves them.
-IniTable& APP_CONFIG();
+// The program's settings, kept in config.ini in config_dir: the folders that the result
+// files go to. Loaded once at start and handed by reference to whatever reads them; only
+// the storage locations dialog changes them.
+class Settings {
+public:
+    // Both folders at config_dir, held in memory only until set_folders saves them.
+    Settings();
+    // These folders, held in memory only until set_folders saves them.
+    Settings(std::string csv_folder, std::string pdf_folder);
 
-// config.ini in CONFIG_DIR.
-std::filesystem::path CONFIG_INI_FILE();
+    // The defaults, merged with config.ini when it exists; a folder value that cannot name a
+    // folder (is_usable_folder) is repaired in memory, and sections of other programs or
+    // versions are kept. A missing config.ini is written with the defaults; when that fails,
+    // Error leaves (the program cannot start). An unreadable config.ini leaves the defaults
+    // in force and stays untouched.
+    static Settings load();
 
-// Defaults ("paths" with csv_dir and pdf_dir = CONFIG_DIR), merged with config.ini
-// when it exists; folder values that are empty or longer than any path (4096 bytes) are
-// repaired in memory. A missing config.ini is
-// written with the defaults; when that fails, Error leaves (the program cannot start).
-IniTable load_app_config();
-// Replaces config.ini with `cfg`; throws Error and leaves the file as it was.
-void save_app_config(const IniTable& cfg);
+    // config.ini in config_dir.
+    static std::filesystem::path file();
 
-// The full path of each result file, derived from APP_CONFIG at the moment of the call
-// (a folder value that is missing, empty or too long stands for CONFIG_DIR).
-// Each creates its folder with missing parents first and throws Error when it cannot.
-std::filesystem::path get_noten_export_file();
-std::filesystem::path get_diktat_export_file();
-std::filesystem::path get_gesamt_csv_file();
-std::filesystem::path get_gesamt_pdf_file();
+    // The folder values as they stand in the settings ("/home/anna/Noten").
+    std::string csv_folder() const;
+    std::string pdf_folder() const;
+
+    // Replaces config.ini with the new folders in one step. When that fails, the settings
+    // keep their old folders, config.ini stays as it was, and Error leaves.
+    void set_folders(std::string csv_folder, std::string pdf_folder);
+
+    bool operator==(const Settings&) const = default;
+
+private:
+    void save() const;
+
+    IniTable table_;
+};
+
+// Whether a folder value can name a folder at all: it is not empty and no longer than any
+// path that a system opens (4096 bytes). Any other value stands for config_dir.
+bool is_usable_folder(std::string_view value);
 
 }  // namespace zensomat

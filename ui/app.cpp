@@ -27,9 +27,9 @@ namespace {
 constexpr int UPDATE_CHECK_DELAY_MS = 3000;
 }  // namespace
 
-void start_app(QMainWindow* root, DesktopServices& desktop) {
+void start_app(QMainWindow* root, Settings& settings, DesktopServices& desktop) {
     // Built before it is shown, so that the window never appears without its content.
-    new MainView(root, desktop);
+    new MainView(root, settings, desktop);
     forget_logo();  // the header was the last picture drawn from it
     root->show();
     schedule_once(UPDATE_CHECK_DELAY_MS, root,
@@ -39,10 +39,12 @@ void start_app(QMainWindow* root, DesktopServices& desktop) {
 int run_program(int argc, char** argv) {
     return_large_blocks_promptly();
     // Settings first, before any window: a config.ini that cannot be created stops here.
+    // They live as long as the program and are handed to whatever needs them.
+    Settings settings;
     try {
-        BASE_DIR();
+        data_dir();
         create_config_dir();
-        APP_CONFIG() = load_app_config();
+        settings = Settings::load();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Zensomat kann nicht starten: %s\n", error.what());
         return 1;
@@ -84,7 +86,8 @@ int run_program(int argc, char** argv) {
         }
     };
 
-    splash_screen(&root, [&root, &desktop] { start_app(&root, desktop); }, set_icon);
+    splash_screen(
+        &root, [&root, &settings, &desktop] { start_app(&root, settings, desktop); }, set_icon);
     return QApplication::exec();
 }
 

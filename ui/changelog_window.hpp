@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include <filesystem>
 #include <string>
 
 namespace zensomat {
@@ -14,8 +13,5 @@ class ChangelogWindow : public QWidget {
 public:
     ChangelogWindow(QWidget* parent, const std::string& text);
 };
-
-// changelog.txt read whole as UTF-8 with its line breaks made uniform; throws Error.
-std::string read_changelog(const std::filesystem::path& file);
 
 }  // namespace zensomat

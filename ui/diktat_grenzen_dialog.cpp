@@ -5,17 +5,18 @@
 #include <QLineEdit>
 
 #include "common/decimal_input.hpp"
-#include "common/desktop_services.hpp"
 #include "common/errors.hpp"
 #include "common/number_text.hpp"
+#include "grading/error_limits_file.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/style.hpp"
 #include "ui/widget_helpers.hpp"
 
 namespace zensomat {
 
-DiktatGrenzenDialog::DiktatGrenzenDialog(QWidget* master, const Grenzen& limits,
-                                         std::function<void(const Grenzen&)> on_save,
+DiktatGrenzenDialog::DiktatGrenzenDialog(QWidget* master, const ErrorLimits& limits,
+                                         std::function<void(const ErrorLimits&)> on_save,
                                          DesktopServices& desktop)
     : QDialog(master), grenzen(limits), on_save_(std::move(on_save)), desktop_(desktop) {
     setObjectName(QStringLiteral("grenzen_dialog"));
@@ -33,12 +34,12 @@ DiktatGrenzenDialog::DiktatGrenzenDialog(QWidget* master, const Grenzen& limits,
 
     int row = 1;
     for (const auto& limit : grenzen) {
-        _ordered_keys.push_back(limit.note);
-        QLineEdit* entry = make_entry(this, "grenze", 10, true, qs(number_text(limit.max_fehler)));
-        entry->setObjectName(QStringLiteral("grenze_") + qs(limit.note));
-        add_labelled_row(grid, row++, QStringLiteral("Note ") + qs(limit.note) + QLatin1Char(':'),
+        _ordered_keys.push_back(limit.grade);
+        QLineEdit* entry = make_entry(this, "grenze", 10, true, qs(number_text(limit.max_errors)));
+        entry->setObjectName(QStringLiteral("grenze_") + qs(limit.grade));
+        add_labelled_row(grid, row++, QStringLiteral("Note ") + qs(limit.grade) + QLatin1Char(':'),
                          entry);
-        entries.emplace_back(limit.note, entry);
+        entries.emplace_back(limit.grade, entry);
     }
     if (grenzen.empty()) {
         // A hand-edited limits file can hold no grades at all; say what that means.
@@ -62,7 +63,7 @@ DiktatGrenzenDialog::DiktatGrenzenDialog(QWidget* master, const Grenzen& limits,
 }
 
 void DiktatGrenzenDialog::_save() {
-    Grenzen neu;
+    ErrorLimits neu;
     try {
         for (const auto& [note, entry] : entries) {
             neu.push_back({note, parse_decimal_input(utf8(entry->text()))});
@@ -72,13 +73,13 @@ void DiktatGrenzenDialog::_save() {
         return;
     }
     for (std::size_t i = 0; i + 1 < neu.size(); ++i) {
-        if (!(neu[i].max_fehler <= neu[i + 1].max_fehler)) {
+        if (!(neu[i].max_errors <= neu[i + 1].max_errors)) {
             desktop_.error("Fehler", "Grenzen müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …).");
             return;
         }
     }
     try {
-        speichere_diktat_schluessel(neu);
+        save_error_limits(neu);
         on_save_(neu);
     } catch (const Error& error) {
         // The numbers were fine; the teacher must learn why the file was not written.

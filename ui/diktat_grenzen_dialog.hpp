@@ -21,17 +21,17 @@ class DiktatGrenzenDialog : public QDialog {
     Q_OBJECT
 
 public:
-    DiktatGrenzenDialog(QWidget* master, const Grenzen& grenzen,
-                        std::function<void(const Grenzen&)> on_save, DesktopServices& desktop);
+    DiktatGrenzenDialog(QWidget* master, const ErrorLimits& grenzen,
+                        std::function<void(const ErrorLimits&)> on_save, DesktopServices& desktop);
 
     void _save();
 
     std::vector<std::string> _ordered_keys;
-    Grenzen grenzen;
+    ErrorLimits grenzen;
     std::vector<std::pair<std::string, QLineEdit*>> entries;
 
 private:
-    std::function<void(const Grenzen&)> on_save_;
+    std::function<void(const ErrorLimits&)> on_save_;
     DesktopServices& desktop_;
 };
 

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "common/decimal_input.hpp"
-#include "common/desktop_services.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
 #include "common/number_text.hpp"
+#include "grading/error_limits_file.hpp"
 #include "grading/grade_notation.hpp"
+#include "storage/result_files.hpp"
 #include "storage/result_logs.hpp"
-#include "storage/settings.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/diktat_grenzen_dialog.hpp"
 #include "ui/notenspiegel_window.hpp"
 #include "ui/qt_text.hpp"
@@ -56,16 +57,18 @@ std::vector<QString> widest_grade_texts() {
     };
     const double count = widest_digit(1) * 10 + widest_digit(0) + 0.5;  // "88.5", say
     std::vector<QString> texts;
-    for (const std::string_view note : NOTEN) {
-        texts.push_back(qs(grade_text(notenbeschreibung(note), count)));
+    for (const std::string_view note : GRADES) {
+        texts.push_back(qs(grade_text(grade_description(note), count)));
     }
     return texts;
 }
 
 }  // namespace
 
-DiktatGUI::DiktatGUI(QWidget* parent, DesktopServices& desktop_services)
-    : ModeView(parent, desktop_services, ResultLog::Diktat), grenzen(lade_diktat_schluessel()) {
+DiktatGUI::DiktatGUI(QWidget* parent, const Settings& result_settings,
+                     DesktopServices& desktop_services)
+    : ModeView(parent, result_settings, desktop_services, ResultLog::Diktat),
+      grenzen(load_error_limits()) {
     setObjectName(QStringLiteral("diktat_gui"));
     _layout();
 }
@@ -108,17 +111,17 @@ std::string DiktatGUI::_format_info() const {
         if (i > 0) {
             text += "   ";
         }
-        text += grenzen[i].note + "≤" + number_text(grenzen[i].max_fehler);
+        text += grenzen[i].grade + "≤" + number_text(grenzen[i].max_errors);
     }
     return text;
 }
 
 void DiktatGUI::_open_grenzen() {
-    new DiktatGrenzenDialog(root, grenzen, [this](const Grenzen& s) { _update_grenzen(s); },
+    new DiktatGrenzenDialog(root, grenzen, [this](const ErrorLimits& s) { _update_grenzen(s); },
                             desktop);
 }
 
-void DiktatGUI::_update_grenzen(const Grenzen& s) {
+void DiktatGUI::_update_grenzen(const ErrorLimits& s) {
     grenzen = s;
     lbl_info->setText(qs(_format_info()));
 }
@@ -132,12 +135,12 @@ void DiktatGUI::_berechnen() {
         if (fehler < 0) {
             throw Error("Fehlerzahl darf nicht negativ sein.");
         }
-        const std::string note = diktat_note_von_fehlern(fehler, grenzen);
-        const std::string beschreibung = notenbeschreibung(note);
+        const std::string note = grade_for_errors(fehler, grenzen);
+        const std::string beschreibung = grade_description(note);
         lbl_note->setText(qs(grade_text(beschreibung, fehler)));
         const std::optional<TornRow> torn =
-            diktat_csv_zeile(name, thema, art, fehler, note, beschreibung);
-        finish_calculation(grundnote(note));
+            append_dictation_row(settings, {name, thema, art, fehler, note, beschreibung});
+        finish_calculation(base_grade(note));
         if (torn) {
             tell_about_torn_row(desktop, *torn);
         }
@@ -145,51 +148,39 @@ void DiktatGUI::_berechnen() {
 }
 
 void DiktatGUI::_zeige_spiegel() {
-    std::array<int, 6> counts{};
-    int total = 0;
-    std::optional<TornRow> torn;
+    std::optional<LogDistribution> distribution;
     try {
-        const std::filesystem::path log = get_diktat_export_file();
-        if (!path_exists(log)) {
-            desktop.information("Leer", "Noch keine Diktat-Ergebnisse vorhanden.");
-            return;
-        }
-        torn = for_each_log_record(log, DIKTAT_FIELDS, [&](std::vector<std::string>& fields) {
-            if (fields.size() < 6) {
-                return;
-            }
-            const int grade = grundnote(fields[5]);
-            if (grade >= 1 && grade <= 6) {
-                counts[static_cast<std::size_t>(grade - 1)] += 1;
-            }
-            ++total;  // grades outside 1 to 6 count toward the total only
-        });
+        distribution = read_dictation_distribution(settings);
     } catch (const Error&) {
         return;  // an unreadable log: no window, no message
     }
-    if (total == 0) {
+    if (!distribution) {
+        desktop.information("Leer", "Noch keine Diktat-Ergebnisse vorhanden.");
+        return;
+    }
+    if (distribution->grades.total() == 0) {
         desktop.information("Leer", "Keine gültigen Noten in der Datei gefunden.");
     } else {
         auto* window = new NotenspiegelWindow(root, QStringLiteral("📊 Notenspiegel – Diktate"),
                                               QStringLiteral("📊  Notenspiegel – Diktate"),
-                                              counts, total);
+                                              distribution->grades);
         window->show();
     }
-    if (torn) {
-        tell_about_torn_row(desktop, *torn);
+    if (distribution->torn) {
+        tell_about_torn_row(desktop, *distribution->torn);
     }
 }
 
 void DiktatGUI::_reset_spiegel() {
     try {
-        const std::filesystem::path log = get_diktat_export_file();
+        const std::filesystem::path log = dictation_log_file(settings);
         if (!path_exists(log)) {
             desktop.information("Info", "Noch keine Diktat-Ergebnisse vorhanden.");
             return;
         }
-        if (!desktop.standard_question("Zurücksetzen",
-                                       "Möchtest du die Diktat-Ergebnisse (CSV) löschen?",
-                                       DefaultAnswer::No)) {
+        if (!desktop.ask_standard_question("Zurücksetzen",
+                                           "Möchtest du die Diktat-Ergebnisse (CSV) löschen?",
+                                           DefaultAnswer::No)) {
             return;
         }
         if (path_exists(log)) {  // vanished in the meantime: nothing left to do

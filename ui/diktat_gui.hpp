@@ -20,17 +20,17 @@ public:
     static constexpr std::array<std::string_view, 5> ARTEN = {
         "klassisches Diktat", "Umdrehdiktat", "Schleichdiktat", "Hördiktat", "anderes"};
 
-    DiktatGUI(QWidget* parent, DesktopServices& desktop);
+    DiktatGUI(QWidget* parent, const Settings& settings, DesktopServices& desktop);
 
     std::string _format_info() const;
     void _open_grenzen();
-    void _update_grenzen(const Grenzen& s);
+    void _update_grenzen(const ErrorLimits& s);
 
     void _berechnen() override;
     void _zeige_spiegel() override;
     void _reset_spiegel() override;
 
-    Grenzen grenzen;
+    ErrorLimits grenzen;
     QLineEdit* e_name = nullptr;
     QLineEdit* e_thema = nullptr;
     QLineEdit* e_fehler = nullptr;

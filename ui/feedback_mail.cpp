@@ -1,6 +1,6 @@
 #include "ui/feedback_mail.hpp"
 
-#include "common/version.hpp"
+#include "zensomat/version.hpp"
 
 namespace zensomat {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/desktop_services.hpp"
+#include "ui/desktop_services.hpp"
 
 class QPushButton;
 

@@ -190,7 +190,7 @@ DecodedLogo& decoded_logo() {
 
 }  // namespace
 
-std::filesystem::path LOGO_PATH() { return BASE_DIR() / "logo.png"; }
+std::filesystem::path LOGO_PATH() { return data_dir() / "logo.png"; }
 
 QImage load_logo() {
     const std::filesystem::path path = LOGO_PATH();

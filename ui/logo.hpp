@@ -7,12 +7,12 @@
 
 namespace zensomat {
 
-// logo.png in BASE_DIR; optional, every use has its own fallback.
+// logo.png in data_dir; optional, every use has its own fallback.
 std::filesystem::path LOGO_PATH();
 
 // The logo at its own size. The window icon, the splash and the header all start from
 // it, so it is decoded once and kept until forget_logo(); a call for another path (a
-// test moving BASE_DIR) decodes afresh. Throws Error with a readable description on
+// test moving data_dir) decodes afresh. Throws Error with a readable description on
 // every call while the file is missing or cannot be decoded.
 QImage load_logo();
 // Lets go of the decoded logo once nothing more is drawn from it.

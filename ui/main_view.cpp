@@ -9,18 +9,18 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "common/version.hpp"
 #include "ui/diktat_gui.hpp"
 #include "ui/logo.hpp"
 #include "ui/noten_gui.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/speicherorte_dialog.hpp"
 #include "ui/style.hpp"
+#include "zensomat/version.hpp"
 
 namespace zensomat {
 
-MainView::MainView(QMainWindow* main_window, DesktopServices& desktop)
-    : QObject(main_window), root(main_window), desktop_(desktop) {
+MainView::MainView(QMainWindow* main_window, Settings& settings, DesktopServices& desktop)
+    : QObject(main_window), root(main_window), settings_(settings), desktop_(desktop) {
     root->setWindowTitle(qs(APP_NAME) + QStringLiteral("  –  v") + qs(VERSION));
     // Not resizable by the user; the window follows its content instead.
     root->layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -53,7 +53,7 @@ void MainView::build_menu() {
     QAction* entry = menu->addAction(QStringLiteral("Speicherorte (CSV / PDF)…"));
     entry->setObjectName(QStringLiteral("action_speicherorte"));
     connect(entry, &QAction::triggered, this,
-            [this] { open_speicherorte_dialog(root, desktop_); });
+            [this] { open_speicherorte_dialog(root, settings_, desktop_); });
 }
 
 void MainView::build_header(QWidget* outer) {
@@ -130,9 +130,9 @@ void MainView::_show_start() {
 void MainView::wechsel_modus(const std::string& modus) {
     _clear_content();
     if (modus == "punkte") {
-        view = new NotenGUI(content, desktop_);
+        view = new NotenGUI(content, settings_, desktop_);
     } else if (modus == "diktat") {
-        view = new DiktatGUI(content, desktop_);
+        view = new DiktatGUI(content, settings_, desktop_);
     } else {
         _show_start();
         return;

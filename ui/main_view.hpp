@@ -12,6 +12,7 @@ class QWidget;
 namespace zensomat {
 
 class DesktopServices;
+class Settings;
 
 // The main window's content: title, settings menu, logo header with the two mode
 // buttons, and the content area that holds the start text or one mode view.
@@ -19,7 +20,7 @@ class MainView : public QObject {
     Q_OBJECT
 
 public:
-    MainView(QMainWindow* root, DesktopServices& desktop);
+    MainView(QMainWindow* root, Settings& settings, DesktopServices& desktop);
 
     void _style();
     // Destroys everything in the content area, the windows the current view opened included.
@@ -37,6 +38,7 @@ private:
     void build_menu();
     void build_header(QWidget* outer);
 
+    Settings& settings_;
     DesktopServices& desktop_;
 };
 

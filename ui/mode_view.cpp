@@ -9,16 +9,18 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "common/desktop_services.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/result_panel.hpp"
 #include "ui/style.hpp"
 
 namespace zensomat {
 
-ModeView::ModeView(QWidget* parent, DesktopServices& desktop_services, ResultLog log)
+ModeView::ModeView(QWidget* parent, const Settings& result_settings,
+                   DesktopServices& desktop_services, ResultLog log)
     : QFrame(parent),
-      actions(parent, desktop_services, log),
+      actions(parent, result_settings, desktop_services, log),
       root(parent),
+      settings(result_settings),
       desktop(desktop_services),
       rows_(new QGridLayout(this)),
       log_(log) {

@@ -19,6 +19,7 @@ namespace zensomat {
 
 class DesktopServices;
 class ResultPanel;
+class Settings;
 
 // What both mode views share: the frame with its four rows (inputs, buttons with the
 // "📋 Übersicht" menu, info line, result panel), the marking of a stale result and the
@@ -45,7 +46,7 @@ public:
     ResultPanel* result_panel = nullptr;
 
 protected:
-    ModeView(QWidget* parent, DesktopServices& desktop, ResultLog log);
+    ModeView(QWidget* parent, const Settings& settings, DesktopServices& desktop, ResultLog log);
 
     // Row 0: the label frame of the inputs; fields go into the returned grid.
     QGridLayout* add_input_frame(const QString& title);
@@ -73,6 +74,7 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    const Settings& settings;
     DesktopServices& desktop;
 
 private:

@@ -4,16 +4,16 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <numeric>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "common/decimal_input.hpp"
-#include "common/desktop_services.hpp"
 #include "common/number_text.hpp"
 #include "grading/grade_notation.hpp"
+#include "grading/percentage_key_file.hpp"
 #include "storage/result_logs.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/notenspiegel_window.hpp"
 #include "ui/prozent_dialog.hpp"
 #include "ui/qt_text.hpp"
@@ -21,8 +21,10 @@
 
 namespace zensomat {
 
-NotenGUI::NotenGUI(QWidget* parent, DesktopServices& desktop_services)
-    : ModeView(parent, desktop_services, ResultLog::Noten), schluessel(lade_schluessel()) {
+NotenGUI::NotenGUI(QWidget* parent, const Settings& result_settings,
+                   DesktopServices& desktop_services)
+    : ModeView(parent, result_settings, desktop_services, ResultLog::Noten),
+      schluessel(load_percentage_key()) {
     setObjectName(QStringLiteral("noten_gui"));
     _layout();
 }
@@ -43,8 +45,8 @@ void NotenGUI::_layout() {
     add_button_row(QStringLiteral("Prozente ändern"), "btn_prozente");
     add_info_line(qs(_format_info()));
     std::vector<QString> grade_texts;
-    for (const std::string_view note : NOTEN) {
-        grade_texts.push_back(qs(notenbeschreibung(note)));
+    for (const std::string_view note : GRADES) {
+        grade_texts.push_back(qs(grade_description(note)));
     }
     add_result_panel(grade_texts);
 
@@ -68,11 +70,11 @@ std::string NotenGUI::_format_info() const {
 }
 
 void NotenGUI::_open_prozente() {
-    new ProzentDialog(root, schluessel, [this](const Schluessel& s) { _update_schluessel(s); },
+    new ProzentDialog(root, schluessel, [this](const PercentageKey& s) { _update_schluessel(s); },
                       desktop);
 }
 
-void NotenGUI::_update_schluessel(const Schluessel& s) {
+void NotenGUI::_update_schluessel(const PercentageKey& s) {
     schluessel = s;
     lbl_info->setText(qs(_format_info()));
 }
@@ -83,13 +85,14 @@ void NotenGUI::_berechnen() {
         const std::string fach = stripped_text(e_fach);
         const double max_p = parse_decimal_input(utf8(e_max->text()));
         const double punkte = parse_decimal_input(utf8(e_punkte->text()));
-        const std::string note = Zensomat(max_p, schluessel).berechne(punkte);
-        const std::string beschreibung = notenbeschreibung(note);
+        const std::string note = PointsGrader(max_p, schluessel).grade(punkte);
+        const std::string beschreibung = grade_description(note);
         lbl_note->setText(qs(beschreibung));
-        statistik[static_cast<std::size_t>(note.front() - '1')] += 1;
-        const std::optional<TornRow> torn = schreibe_csv_zeile(
-            name.empty() ? "-" : name, fach.empty() ? "-" : fach, punkte, note, beschreibung);
-        finish_calculation(grundnote(note));
+        statistik.add_grade(note);
+        const std::optional<TornRow> torn = append_points_row(
+            settings, {name.empty() ? "-" : name, fach.empty() ? "-" : fach, punkte, note,
+                       beschreibung});
+        finish_calculation(base_grade(note));
         if (torn) {
             tell_about_torn_row(desktop, *torn);
         }
@@ -97,18 +100,17 @@ void NotenGUI::_berechnen() {
 }
 
 void NotenGUI::_zeige_spiegel() {
-    const int total = std::accumulate(statistik.begin(), statistik.end(), 0);
-    if (total == 0) {
+    if (statistik.total() == 0) {
         desktop.information("Leer", "Noch keine Noten berechnet.");
         return;
     }
     auto* window = new NotenspiegelWindow(root, QStringLiteral("Notenspiegel"),
-                                          QStringLiteral("Notenspiegel"), statistik, total);
+                                          QStringLiteral("Notenspiegel"), statistik);
     window->show();
 }
 
 void NotenGUI::_reset_spiegel() {
-    statistik.fill(0);
+    statistik.clear();
     desktop.information("Zurückgesetzt", "Der Notenspiegel wurde auf 0 gesetzt.");
 }
 

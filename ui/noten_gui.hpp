@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <string>
 
+#include "grading/grade_distribution.hpp"
 #include "grading/points.hpp"
 #include "ui/mode_view.hpp"
 
@@ -15,19 +15,19 @@ class NotenGUI : public ModeView {
     Q_OBJECT
 
 public:
-    NotenGUI(QWidget* parent, DesktopServices& desktop);
+    NotenGUI(QWidget* parent, const Settings& settings, DesktopServices& desktop);
 
     std::string _format_info() const;
     void _open_prozente();
-    void _update_schluessel(const Schluessel& s);
+    void _update_schluessel(const PercentageKey& s);
 
     void _berechnen() override;
     void _zeige_spiegel() override;
     void _reset_spiegel() override;
 
-    Schluessel schluessel;
-    // Count per base grade 1…6 of this view's calculations; kept in memory only.
-    std::array<int, 6> statistik{};
+    PercentageKey schluessel;
+    // This view's calculations; kept in memory only.
+    GradeDistribution statistik;
 
     QLineEdit* e_name = nullptr;
     QLineEdit* e_fach = nullptr;

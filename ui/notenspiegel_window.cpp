@@ -10,8 +10,7 @@
 namespace zensomat {
 
 NotenspiegelWindow::NotenspiegelWindow(QWidget* parent, const QString& title,
-                                       const QString& heading, const std::array<int, 6>& counts,
-                                       int total)
+                                       const QString& heading, const GradeDistribution& grades)
     : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("notenspiegel"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -31,10 +30,10 @@ NotenspiegelWindow::NotenspiegelWindow(QWidget* parent, const QString& title,
         grid->addWidget(new QLabel(QString::fromUtf8(text), this), 1, column++);
     }
     for (int grade = 1; grade <= 6; ++grade) {
-        const int count = counts[static_cast<std::size_t>(grade - 1)];
+        const int count = grades.count(grade);
         const QString name = QStringLiteral("spiegel_%1_").arg(grade);
         const QString cells[] = {QString::number(grade), QString::number(count),
-                                 percent_text(count, total)};
+                                 percent_text(count, grades.total())};
         const char* kinds[] = {"note", "anzahl", "prozent"};
         for (int c = 0; c < 3; ++c) {
             auto* label = new QLabel(cells[c], this);

@@ -2,18 +2,18 @@
 
 #include <QWidget>
 
-#include <array>
+#include "grading/grade_distribution.hpp"
 
 namespace zensomat {
 
-// The distribution of base grades 1 to 6 as counts and percentages of `total`; shows
+// The distribution of base grades 1 to 6 as counts and percentages of its total; shows
 // the numbers of the moment it was opened.
 class NotenspiegelWindow : public QWidget {
     Q_OBJECT
 
 public:
     NotenspiegelWindow(QWidget* parent, const QString& title, const QString& heading,
-                       const std::array<int, 6>& counts, int total);
+                       const GradeDistribution& grades);
 };
 
 }  // namespace zensomat

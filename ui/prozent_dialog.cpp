@@ -5,17 +5,18 @@
 #include <QLineEdit>
 
 #include "common/decimal_input.hpp"
-#include "common/desktop_services.hpp"
 #include "common/errors.hpp"
 #include "common/number_text.hpp"
+#include "grading/percentage_key_file.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/style.hpp"
 #include "ui/widget_helpers.hpp"
 
 namespace zensomat {
 
-ProzentDialog::ProzentDialog(QWidget* master, const Schluessel& schluessel,
-                             std::function<void(const Schluessel&)> on_save,
+ProzentDialog::ProzentDialog(QWidget* master, const PercentageKey& schluessel,
+                             std::function<void(const PercentageKey&)> on_save,
                              DesktopServices& desktop)
     : QDialog(master), on_save_(std::move(on_save)), desktop_(desktop) {
     setObjectName(QStringLiteral("prozent_dialog"));
@@ -46,7 +47,7 @@ ProzentDialog::ProzentDialog(QWidget* master, const Schluessel& schluessel,
 }
 
 void ProzentDialog::_save() {
-    Schluessel neu;
+    PercentageKey neu;
     try {
         for (const auto& [grade, entry] : entries) {
             neu[grade] = parse_decimal_input(utf8(entry->text()));
@@ -55,12 +56,12 @@ void ProzentDialog::_save() {
         desktop_.error("Fehler", "Bitte gültige Zahlen eingeben.");
         return;
     }
-    if (!ist_monoton_absteigend(neu)) {
+    if (!is_strictly_falling(neu)) {
         desktop_.error("Fehler", "Grenzen müssen fallend sein (1 > 2 > 3 ...).");
         return;
     }
     try {
-        speichere_schluessel(neu);
+        save_percentage_key(neu);
         on_save_(neu);
     } catch (const Error& error) {
         // The numbers were fine; the teacher must learn why the file was not written.

@@ -19,15 +19,15 @@ class ProzentDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ProzentDialog(QWidget* master, const Schluessel& schluessel,
-                  std::function<void(const Schluessel&)> on_save, DesktopServices& desktop);
+    ProzentDialog(QWidget* master, const PercentageKey& schluessel,
+                  std::function<void(const PercentageKey&)> on_save, DesktopServices& desktop);
 
     void _save();
 
     std::map<int, QLineEdit*> entries;
 
 private:
-    std::function<void(const Schluessel&)> on_save_;
+    std::function<void(const PercentageKey&)> on_save_;
     DesktopServices& desktop_;
 };
 

@@ -37,8 +37,8 @@ void QtDesktopServices::error(const std::string& title, const std::string& text)
     QMessageBox::critical(box_parent(), qs(title), qs(text));
 }
 
-bool QtDesktopServices::standard_question(const std::string& title, const std::string& text,
-                                          DefaultAnswer default_answer) {
+bool QtDesktopServices::ask_standard_question(const std::string& title, const std::string& text,
+                                              DefaultAnswer default_answer) {
     QMessageBox box(QMessageBox::Question, qs(title), qs(text),
                     QMessageBox::Yes | QMessageBox::No, box_parent());
     // German also where Qt's own translations are missing.
@@ -49,8 +49,8 @@ bool QtDesktopServices::standard_question(const std::string& title, const std::s
     return box.exec() == QMessageBox::Yes;
 }
 
-bool QtDesktopServices::frage_ja_nein(const std::string& title, const std::string& text,
-                                      DefaultAnswer default_answer) {
+bool QtDesktopServices::ask_yes_no(const std::string& title, const std::string& text,
+                                   DefaultAnswer default_answer) {
     return zensomat::frage_ja_nein(main_window_, title, text, default_answer);
 }
 

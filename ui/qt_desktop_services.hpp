@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "common/desktop_services.hpp"
+#include "ui/desktop_services.hpp"
 
 namespace zensomat {
 
@@ -17,10 +17,10 @@ public:
     void information(const std::string& title, const std::string& text) override;
     void warning(const std::string& title, const std::string& text) override;
     void error(const std::string& title, const std::string& text) override;
-    bool standard_question(const std::string& title, const std::string& text,
-                           DefaultAnswer default_answer = DefaultAnswer::No) override;
-    bool frage_ja_nein(const std::string& title, const std::string& text,
-                       DefaultAnswer default_answer = DefaultAnswer::No) override;
+    bool ask_standard_question(const std::string& title, const std::string& text,
+                               DefaultAnswer default_answer = DefaultAnswer::No) override;
+    bool ask_yes_no(const std::string& title, const std::string& text,
+                    DefaultAnswer default_answer = DefaultAnswer::No) override;
     std::optional<std::string> choose_folder(const std::string& title) override;
     void open_file(const std::filesystem::path& path) override;
     void open_url(const std::string& url) override;

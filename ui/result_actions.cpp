@@ -4,29 +4,73 @@
 #include <string>
 #include <vector>
 
-#include "common/desktop_services.hpp"
+#include "common/changelog.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
 #include "overview/overview_export.hpp"
 #include "storage/log_repair.hpp"
-#include "storage/settings.hpp"
+#include "storage/result_files.hpp"
 #include "ui/changelog_window.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/feedback_mail.hpp"
 #include "zensomat/build_settings.hpp"
 
 namespace zensomat {
 
+namespace {
+
+constexpr const char* PDF_LIBRARY_MISSING =
+    "Für den PDF-Export wird die PDF-Bibliothek libharu (Debian-Paket libhpdf-2.3.0) "
+    "benötigt.\n"
+    "\n"
+    "Installationshinweis:\n"
+    "  sudo apt install libhpdf-2.3.0\n"
+    "\n"
+    "Die Datei 'gesamt_export.csv' wurde dennoch erstellt.";
+
+void open_in_viewer(DesktopServices& desktop, const std::filesystem::path& pdf) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(pdf, error);
+    if (error) {
+        absolute = pdf;
+    }
+    try {
+        desktop.open_file(absolute);
+    } catch (const std::exception& failure) {
+        desktop.information("Fertig", "PDF erstellt: " + shown_path(absolute) +
+                                          "\n\nKonnte nicht automatisch geöffnet werden:\n" +
+                                          failure.what());
+    }
+}
+
+}  // namespace
+
 void tell_about_torn_row(DesktopServices& desktop, const TornRow& torn) {
     desktop.information(std::string(TORN_ROW_TITLE), torn_row_notice(torn));
 }
 
-ResultActions::ResultActions(QWidget* root, DesktopServices& desktop, ResultLog log)
-    : root_(root), desktop_(desktop), log_(log) {}
+void present_overview(DesktopServices& desktop, const OverviewOutcome& outcome) {
+    switch (outcome.result) {
+        case OverviewOutcome::Result::NoData:
+            desktop.information("Keine Daten", "Es wurden noch keine Ergebnisse gespeichert.");
+            break;
+        case OverviewOutcome::Result::PdfLibraryMissing:
+            desktop.warning("PDF-Bibliothek fehlt", PDF_LIBRARY_MISSING);
+            break;
+        case OverviewOutcome::Result::Written:
+            open_in_viewer(desktop, outcome.pdf);
+            break;
+    }
+}
+
+ResultActions::ResultActions(QWidget* root, const Settings& settings, DesktopServices& desktop,
+                             ResultLog log)
+    : root_(root), settings_(settings), desktop_(desktop), log_(log) {}
 
 std::filesystem::path ResultActions::log_path() const {
-    return log_ == ResultLog::Noten ? get_noten_export_file() : get_diktat_export_file();
+    return log_ == ResultLog::Noten ? points_log_file(settings_) : dictation_log_file(settings_);
 }
 
 void ResultActions::_oeffne_csv() {
@@ -48,7 +92,7 @@ void ResultActions::_oeffne_csv() {
 }
 
 void ResultActions::_zeige_changelog() {
-    const std::filesystem::path file = BASE_DIR() / "changelog.txt";
+    const std::filesystem::path file = data_dir() / "changelog.txt";
     try {
         if (!path_exists(file)) {
             desktop_.information("Changelog", "Keine Changelog-Datei gefunden.");
@@ -79,7 +123,7 @@ void ResultActions::_zeige_feedback_dialog() {
 void ResultActions::_gesamtuebersicht() {
     std::vector<TornRow> torn;
     try {
-        combine_csvs_and_export_pdf_grouped_by_student(desktop_, torn);
+        present_overview(desktop_, export_overview(settings_, torn));
     } catch (const std::exception& error) {
         desktop_.error("Fehler", std::string("Gesamtübersicht fehlgeschlagen:\n") + error.what());
     }
@@ -99,10 +143,10 @@ void ResultActions::_csv_loeschen() {
         desktop_.information("Keine Datei", "Es existiert noch keine CSV-Datei.");
         return;
     }
-    if (!desktop_.frage_ja_nein("Endergebnis löschen",
-                                "Möchtest du wirklich die gesamte Tabelle löschen?\n\n"
-                                "Alle gespeicherten Noten gehen verloren!",
-                                DefaultAnswer::No)) {
+    if (!desktop_.ask_yes_no("Endergebnis löschen",
+                             "Möchtest du wirklich die gesamte Tabelle löschen?\n\n"
+                             "Alle gespeicherten Noten gehen verloren!",
+                             DefaultAnswer::No)) {
         return;
     }
     try {
@@ -117,8 +161,8 @@ void ResultActions::_csv_loeschen() {
 void ResultActions::_gesamtuebersicht_loeschen() {
     std::array<std::filesystem::path, 4> paths;
     try {
-        paths = {get_gesamt_csv_file(), get_gesamt_pdf_file(), get_noten_export_file(),
-                 get_diktat_export_file()};
+        paths = {overview_csv_file(settings_), overview_pdf_file(settings_),
+                 points_log_file(settings_), dictation_log_file(settings_)};
     } catch (const Error&) {
         return;
     }
@@ -130,14 +174,14 @@ void ResultActions::_gesamtuebersicht_loeschen() {
         desktop_.information("Keine Dateien", "Es existieren noch keine gespeicherten Ergebnisse.");
         return;
     }
-    if (!desktop_.frage_ja_nein("Gesamtübersicht löschen",
-                                "Möchtest du wirklich alle gespeicherten Ergebnisse löschen?\n\n"
-                                "Dabei werden entfernt:\n"
-                                "• gesamt_export.csv\n"
-                                "• gesamt_export.pdf\n"
-                                "• noten_export.csv\n"
-                                "• diktat_export.csv",
-                                DefaultAnswer::No)) {
+    if (!desktop_.ask_yes_no("Gesamtübersicht löschen",
+                             "Möchtest du wirklich alle gespeicherten Ergebnisse löschen?\n\n"
+                             "Dabei werden entfernt:\n"
+                             "• gesamt_export.csv\n"
+                             "• gesamt_export.pdf\n"
+                             "• noten_export.csv\n"
+                             "• diktat_export.csv",
+                             DefaultAnswer::No)) {
         return;
     }
     std::string removed;

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "common/desktop_services.hpp"
 #include "common/errors.hpp"
 #include "common/program_folders.hpp"
 #include "storage/settings.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/style.hpp"
 #include "ui/widget_helpers.hpp"
@@ -20,12 +20,6 @@ namespace zensomat {
 
 namespace {
 
-constexpr const char* PATHS = "paths";
-
-QString folder_setting(const char* key) {
-    return qs(APP_CONFIG().get(PATHS, key).value_or(config_dir_text()));
-}
-
 std::string folder_or_config_dir(const QLineEdit* entry) {
     const std::string text = stripped_text(entry);
     return text.empty() ? config_dir_text() : text;
@@ -33,8 +27,9 @@ std::string folder_or_config_dir(const QLineEdit* entry) {
 
 }  // namespace
 
-SpeicherorteDialog::SpeicherorteDialog(QWidget* root, DesktopServices& desktop)
-    : QDialog(root), desktop_(desktop) {
+SpeicherorteDialog::SpeicherorteDialog(QWidget* root, Settings& settings,
+                                       DesktopServices& desktop)
+    : QDialog(root), settings_(settings), desktop_(desktop) {
     setObjectName(QStringLiteral("speicherorte_dialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Speicherorte festlegen"));
@@ -45,8 +40,8 @@ SpeicherorteDialog::SpeicherorteDialog(QWidget* root, DesktopServices& desktop)
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
 
-    csv_entry = make_entry(this, "csv_dir", 45, false, folder_setting("csv_dir"));
-    pdf_entry = make_entry(this, "pdf_dir", 45, false, folder_setting("pdf_dir"));
+    csv_entry = make_entry(this, "csv_dir", 45, false, qs(settings_.csv_folder()));
+    pdf_entry = make_entry(this, "pdf_dir", 45, false, qs(settings_.pdf_folder()));
     add_labelled_row(grid, 0, QStringLiteral("CSV-Ordner:"), csv_entry, Qt::AlignHCenter);
     add_labelled_row(grid, 1, QStringLiteral("PDF-Ordner:"), pdf_entry, Qt::AlignHCenter);
 
@@ -95,15 +90,10 @@ void SpeicherorteDialog::choose_csv() { choose_into(csv_entry, "Ordner für CSV-
 void SpeicherorteDialog::choose_pdf() { choose_into(pdf_entry, "Ordner für PDF-Dateien wählen"); }
 
 void SpeicherorteDialog::save_and_close() {
-    IniTable& config = APP_CONFIG();
-    const IniTable before = config;
-    config.set(PATHS, "csv_dir", folder_or_config_dir(csv_entry));
-    config.set(PATHS, "pdf_dir", folder_or_config_dir(pdf_entry));
     try {
-        save_app_config(config);
+        // Nothing that fails to be saved takes effect: the old folders then stay in force.
+        settings_.set_folders(folder_or_config_dir(csv_entry), folder_or_config_dir(pdf_entry));
     } catch (const std::exception& error) {
-        // Nothing was saved, so nothing may take effect: the old folders stay in force.
-        config = before;
         desktop_.error("Fehler", error.what());
         return;
     }
@@ -113,8 +103,8 @@ void SpeicherorteDialog::save_and_close() {
     accept();
 }
 
-void open_speicherorte_dialog(QWidget* root, DesktopServices& desktop) {
-    auto* dialog = new SpeicherorteDialog(root, desktop);
+void open_speicherorte_dialog(QWidget* root, Settings& settings, DesktopServices& desktop) {
+    auto* dialog = new SpeicherorteDialog(root, settings, desktop);
     dialog->show();
 }
 

@@ -7,6 +7,7 @@ class QLineEdit;
 namespace zensomat {
 
 class DesktopServices;
+class Settings;
 
 // Chooses the CSV and PDF folders. Only "Speichern" changes the settings; cancelling or
 // closing the window discards what was typed.
@@ -14,7 +15,7 @@ class SpeicherorteDialog : public QDialog {
     Q_OBJECT
 
 public:
-    SpeicherorteDialog(QWidget* root, DesktopServices& desktop);
+    SpeicherorteDialog(QWidget* root, Settings& settings, DesktopServices& desktop);
 
     void choose_csv();
     void choose_pdf();
@@ -26,10 +27,11 @@ public:
 private:
     void choose_into(QLineEdit* entry, const char* title);
 
+    Settings& settings_;
     DesktopServices& desktop_;
 };
 
 // Builds the dialog over the main window, shows it and returns at once.
-void open_speicherorte_dialog(QWidget* root, DesktopServices& desktop);
+void open_speicherorte_dialog(QWidget* root, Settings& settings, DesktopServices& desktop);
 
 }  // namespace zensomat

@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "common/errors.hpp"
-#include "common/version.hpp"
 #include "ui/logo.hpp"
 #include "ui/one_shot_timer.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/style.hpp"
+#include "zensomat/version.hpp"
 
 namespace zensomat {
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "common/desktop_services.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/style.hpp"
 #include "update/web_address.hpp"
@@ -39,7 +39,7 @@ UpdateNotice::UpdateNotice(QWidget* main_window, DesktopServices& desktop, const
     set_label_font(title, 12, true);
     column->addWidget(title, 0, Qt::AlignLeft);
 
-    auto* version = new QLabel(QStringLiteral("Version ") + qs(offer.neue_version), frame);
+    auto* version = new QLabel(QStringLiteral("Version ") + qs(offer.version), frame);
     version->setObjectName(QStringLiteral("update_version"));
     set_label_font(version, 11);
     column->addWidget(version, 0, Qt::AlignLeft);
@@ -107,7 +107,7 @@ void UpdateNotice::open_download() {
 
 UpdateCheckRunner::UpdateCheckRunner(QWidget* main_window, DesktopServices& desktop, Fetch fetch)
     : QObject(main_window), main_window_(main_window), desktop_(desktop) {
-    pruefe_update_beginnen();
+    log_update_check_start();
     worker_ = std::thread([this, fetch = std::move(fetch)] {
         const FetchOutcome outcome = fetch(cancel_);
         // Back to the event loop; the destructor joins this thread before the runner goes,
@@ -125,14 +125,14 @@ UpdateCheckRunner::~UpdateCheckRunner() {
 }
 
 void UpdateCheckRunner::conclude(const FetchOutcome& outcome) {
-    pruefe_update_abschliessen(outcome, [this](const UpdateData& offer) {
+    finish_update_check(outcome, [this](const UpdateData& offer) {
         auto* notice = new UpdateNotice(main_window_, desktop_, offer);
         notice->show();
     });
 }
 
 void start_update_check(QWidget* main_window, DesktopServices& desktop) {
-    FetchOptions options = default_fetch_options();  // BASE_DIR is looked up here, not on the worker
+    FetchOptions options = default_fetch_options();  // data_dir is looked up here, not on the worker
     new UpdateCheckRunner(main_window, desktop, [options](const std::atomic<bool>& cancel) mutable {
         options.cancel = &cancel;
         return fetch_update_file(options);

@@ -50,7 +50,7 @@ private:
     std::thread worker_;
 };
 
-// pruefe_update for the running program: fetches UPDATE_URL and shows the notice over
+// run_update_check for the running program: fetches update_url() and shows the notice over
 // the main window when another version is offered.
 void start_update_check(QWidget* main_window, DesktopServices& desktop);
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/printed_repr.hpp"
-#include "common/version.hpp"
 #include "update/failure_text.hpp"
 #include "update/update_log.hpp"
+#include "zensomat/version.hpp"
 
 namespace zensomat {
 
@@ -22,13 +22,13 @@ void finish(const FetchOutcome& outcome, const ShowUpdateNotice& show_notice) {
         return;
     }
     const UpdateData data = parse_update_file(*outcome.body);
-    update_log::log("Update-Daten: neue_version=" + printed_repr(data.neue_version) +
+    update_log::log("Update-Daten: neue_version=" + printed_repr(data.version) +
                     ", VERSION=" + printed_repr(VERSION));
-    if (data.neue_version.empty()) {
+    if (data.version.empty()) {
         update_log::log("Abbruch: keine 'version' im Update-File gefunden.");
         return;
     }
-    if (data.neue_version == VERSION) {
+    if (data.version == VERSION) {
         update_log::log("Abbruch: Version ist bereits aktuell.");
         return;
     }
@@ -38,7 +38,7 @@ void finish(const FetchOutcome& outcome, const ShowUpdateNotice& show_notice) {
 
 }  // namespace
 
-void pruefe_update_beginnen() noexcept {
+void log_update_check_start() noexcept {
     try {
         update_log::log("pruefe_update() gestartet, VERSION=" + printed_repr(VERSION));
     } catch (...) {
@@ -46,8 +46,7 @@ void pruefe_update_beginnen() noexcept {
     }
 }
 
-void pruefe_update_abschliessen(const FetchOutcome& outcome,
-                                const ShowUpdateNotice& show_notice) noexcept {
+void finish_update_check(const FetchOutcome& outcome, const ShowUpdateNotice& show_notice) noexcept {
     try {
         finish(outcome, show_notice);
     } catch (...) {
@@ -59,9 +58,9 @@ void pruefe_update_abschliessen(const FetchOutcome& outcome,
     }
 }
 
-void pruefe_update(const FetchOptions& options, const ShowUpdateNotice& show_notice) noexcept {
-    pruefe_update_beginnen();
-    pruefe_update_abschliessen(fetch_update_file(options), show_notice);
+void run_update_check(const FetchOptions& options, const ShowUpdateNotice& show_notice) noexcept {
+    log_update_check_start();
+    finish_update_check(fetch_update_file(options), show_notice);
 }
 
 }  // namespace zensomat

@@ -13,22 +13,21 @@ using ShowUpdateNotice = std::function<void(const UpdateData&)>;
 // The update check in three steps, so that the request can run on a worker thread
 // while the first and last step stay on the event-loop thread:
 //
-//   pruefe_update_beginnen();                                 // event loop
-//   FetchOutcome outcome = fetch_update_file(options);        // any thread
-//   pruefe_update_abschliessen(outcome, show_notice);         // event loop
+//   log_update_check_start();                            // event loop
+//   FetchOutcome outcome = fetch_update_file(options);   // any thread
+//   finish_update_check(outcome, show_notice);           // event loop
 //
 // No step throws; every failure ends up as a line in update_debug.log.
 
 // Logs the start of a check.
-void pruefe_update_beginnen() noexcept;
+void log_update_check_start() noexcept;
 
 // Logs what the update file offers and shows the notice when its version differs from
 // VERSION in any way (newer, older or not a version at all). A failed fetch or a notice
 // that throws is logged in place of what would have followed.
-void pruefe_update_abschliessen(const FetchOutcome& outcome,
-                                const ShowUpdateNotice& show_notice) noexcept;
+void finish_update_check(const FetchOutcome& outcome, const ShowUpdateNotice& show_notice) noexcept;
 
 // All three steps on the calling thread.
-void pruefe_update(const FetchOptions& options, const ShowUpdateNotice& show_notice) noexcept;
+void run_update_check(const FetchOptions& options, const ShowUpdateNotice& show_notice) noexcept;
 
 }  // namespace zensomat

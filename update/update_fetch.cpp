@@ -8,11 +8,11 @@
 #include "common/platform.hpp"
 #include "common/printed_repr.hpp"
 #include "common/program_folders.hpp"
-#include "common/version.hpp"
 #include "update/curl_library.hpp"
 #include "update/failure_text.hpp"
 #include "update/update_file.hpp"
 #include "zensomat/build_settings.hpp"
+#include "zensomat/version.hpp"
 
 namespace zensomat {
 
@@ -196,7 +196,7 @@ FetchOutcome fetch(const FetchOptions& options) {
 
 }  // namespace
 
-const std::string& UPDATE_URL() {
+const std::string& update_url() {
     static const std::string url =
         std::string("https://") + build_settings::UPDATE_HOST + "/files/downloads/update.txt";
     return url;
@@ -210,8 +210,8 @@ std::filesystem::path shipped_ca_bundle(const std::filesystem::path& folder) {
 
 FetchOptions default_fetch_options() {
     FetchOptions options;
-    options.url = UPDATE_URL();
-    options.ca_bundle = shipped_ca_bundle(BASE_DIR());
+    options.url = update_url();
+    options.ca_bundle = shipped_ca_bundle(data_dir());
     return options;
 }
 

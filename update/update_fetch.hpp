@@ -10,9 +10,9 @@
 namespace zensomat {
 
 // "https://<update host>/files/downloads/update.txt"; the host is a build setting.
-const std::string& UPDATE_URL();
+const std::string& update_url();
 
-// The CA certificates shipped beside the program, in BASE_DIR.
+// The CA certificates shipped beside the program, in data_dir.
 inline constexpr std::string_view CA_BUNDLE_FILE_NAME = "cacert.pem";
 
 struct FetchOptions {
@@ -30,7 +30,7 @@ struct FetchOptions {
 // The CA bundle in `folder` when it is there as a file, else empty (system store).
 std::filesystem::path shipped_ca_bundle(const std::filesystem::path& folder);
 
-// UPDATE_URL with the shipped CA bundle when there is one.
+// update_url() with the shipped CA bundle when there is one.
 FetchOptions default_fetch_options();
 
 struct FetchOutcome {

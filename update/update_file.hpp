@@ -7,7 +7,7 @@ namespace zensomat {
 
 // What the maker's server offers; each text is empty when its line is missing.
 struct UpdateData {
-    std::string neue_version;
+    std::string version;
     std::string notes;
     std::string url;
 

@@ -1,6 +1,5 @@
 #include "update/update_log.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "common/file_io.hpp"
@@ -12,11 +11,8 @@ namespace zensomat::update_log {
 
 namespace {
 
-std::string log_line(const LocalTime& time, std::string_view message) {
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "[%04d-%02d-%02d %02d:%02d:%02d] ", time.year,
-                  time.month, time.day, time.hour, time.minute, time.second);
-    std::string line = stamp;
+std::string log_line(const TimeStamp& time, std::string_view message) {
+    std::string line = "[" + log_time_text(time) + "] ";
     line += message;
     line += TEXT_LINE_END;
     return line;
@@ -24,12 +20,12 @@ std::string log_line(const LocalTime& time, std::string_view message) {
 
 }  // namespace
 
-std::filesystem::path UPDATE_LOG_FILE() { return CONFIG_DIR() / "update_debug.log"; }
+std::filesystem::path file() { return config_dir() / "update_debug.log"; }
 
 void log(std::string_view message) noexcept {
     try {
         // Binary: the line already carries the platform's line end.
-        append_to_file(UPDATE_LOG_FILE(), log_line(local_now(), message));
+        append_to_file(file(), log_line(now(), message));
     } catch (...) {
         // Losing a log line is the lesser evil; the check must not stop for it.
     }

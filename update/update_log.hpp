@@ -7,8 +7,8 @@
 // one from <cmath>.
 namespace zensomat::update_log {
 
-// update_debug.log in CONFIG_DIR, the only log the program keeps.
-std::filesystem::path UPDATE_LOG_FILE();
+// update_debug.log in config_dir, the only log the program keeps.
+std::filesystem::path file();
 
 // Appends "[2025-03-07 14:05:03] <message>" and the platform's line end, opening and
 // closing the file for this one line. A log that cannot be written loses the message

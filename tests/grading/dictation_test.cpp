@@ -15,28 +15,28 @@ TEST(Dictation, gradesTheWorkedExamples) {
         {11, "5+"},   {11.5, "5+"}, {12, "5"},    {14.5, "5"},   {15, "5-"},  {15.5, "5-"},
         {16, "6"},    {16.5, "6"},  {100, "6"},   {-1, "1"},
     };
-    for (const auto& [fehler, note] : cases) {
-        EXPECT_EQ(diktat_note_von_fehlern(fehler, DIKTAT_DEFAULT()), note) << fehler;
+    for (const auto& [errors, grade] : cases) {
+        EXPECT_EQ(grade_for_errors(errors, default_error_limits()), grade) << errors;
     }
 }
 
 TEST(Dictation, ordersByLimitAndKeepsTheMapOrderOnTies) {
-    const Grenzen reversed = {{"6", 16.0}, {"3", 5.0}, {"1", 0.0}};
-    EXPECT_EQ(diktat_note_von_fehlern(0, reversed), "1");
-    EXPECT_EQ(diktat_note_von_fehlern(4, reversed), "3");
-    EXPECT_EQ(diktat_note_von_fehlern(17, reversed), "6");
+    const ErrorLimits reversed = {{"6", 16.0}, {"3", 5.0}, {"1", 0.0}};
+    EXPECT_EQ(grade_for_errors(0, reversed), "1");
+    EXPECT_EQ(grade_for_errors(4, reversed), "3");
+    EXPECT_EQ(grade_for_errors(17, reversed), "6");
 
-    const Grenzen tie = {{"1", 0.0}, {"2+", 1.0}, {"2", 1.0}, {"3", 3.0}};
-    EXPECT_EQ(diktat_note_von_fehlern(1, tie), "2+");
-    EXPECT_EQ(diktat_note_von_fehlern(0.7, tie), "2+");
+    const ErrorLimits tie = {{"1", 0.0}, {"2+", 1.0}, {"2", 1.0}, {"3", 3.0}};
+    EXPECT_EQ(grade_for_errors(1, tie), "2+");
+    EXPECT_EQ(grade_for_errors(0.7, tie), "2+");
 }
 
 TEST(Dictation, fallsBackToSixWithoutAFittingLimit) {
-    EXPECT_EQ(diktat_note_von_fehlern(0, {}), "6");
-    const Grenzen without_six = {{"1", 0.0}, {"2", 2.0}};
-    EXPECT_EQ(diktat_note_von_fehlern(5, without_six), "6");
-    const Grenzen with_nan = {{"1", std::numeric_limits<double>::quiet_NaN()}, {"2", 2.0}};
-    EXPECT_EQ(diktat_note_von_fehlern(0, with_nan), "2");
+    EXPECT_EQ(grade_for_errors(0, {}), "6");
+    const ErrorLimits without_six = {{"1", 0.0}, {"2", 2.0}};
+    EXPECT_EQ(grade_for_errors(5, without_six), "6");
+    const ErrorLimits with_nan = {{"1", std::numeric_limits<double>::quiet_NaN()}, {"2", 2.0}};
+    EXPECT_EQ(grade_for_errors(0, with_nan), "2");
 }
 
 }  // namespace

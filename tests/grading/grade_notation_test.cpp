@@ -18,19 +18,19 @@ TEST(GradeNotation, describesEveryGradeAndOddTexts) {
         {"7", " (7)"},                  {"x", "ungenügend (x)"},
         {"", "ungenügend ()"},          {" 2", "ungenügend ( 2)"},
     };
-    for (const auto& [note, text] : cases) {
-        EXPECT_EQ(notenbeschreibung(note), text) << note;
+    for (const auto& [grade, text] : cases) {
+        EXPECT_EQ(grade_description(grade), text) << grade;
     }
 }
 
 TEST(GradeNotation, baseGradeLooksOnlyAtTheFirstCharacter) {
-    EXPECT_EQ(grundnote("2+"), 2);
-    EXPECT_EQ(grundnote("5-"), 5);
-    EXPECT_EQ(grundnote("10"), 1);
-    EXPECT_EQ(grundnote(""), 6);
-    EXPECT_EQ(grundnote("x"), 6);
-    EXPECT_EQ(grundnote(" 2"), 6);
-    EXPECT_EQ(grundnote("9"), 9);
+    EXPECT_EQ(base_grade("2+"), 2);
+    EXPECT_EQ(base_grade("5-"), 5);
+    EXPECT_EQ(base_grade("10"), 1);
+    EXPECT_EQ(base_grade(""), 6);
+    EXPECT_EQ(base_grade("x"), 6);
+    EXPECT_EQ(base_grade(" 2"), 6);
+    EXPECT_EQ(base_grade("9"), 9);
 }
 
 }  // namespace

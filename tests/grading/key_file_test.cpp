@@ -5,12 +5,11 @@
 
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
-#include "common/number_text.hpp"
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
-#include "grading/dictation.hpp"
+#include "grading/error_limits_file.hpp"
 #include "grading/json_key_file.hpp"
-#include "grading/points.hpp"
+#include "grading/percentage_key_file.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat {
@@ -30,8 +29,8 @@ std::string with_platform_line_ends(std::string text) {
 }
 
 TEST(PercentageKeyFile, defaultKeyIsSavedByteForByte) {
-    speichere_schluessel(DEFAULT_SCHLUESSEL());
-    EXPECT_EQ(test::read_file(CONFIG_FILE()), with_platform_line_ends(R"({
+    save_percentage_key(default_percentage_key());
+    EXPECT_EQ(test::read_file(percentage_key_file()), with_platform_line_ends(R"({
   "1": 98.0,
   "2": 80.0,
   "3": 65.0,
@@ -42,9 +41,9 @@ TEST(PercentageKeyFile, defaultKeyIsSavedByteForByte) {
 }
 
 TEST(PercentageKeyFile, savedKeyLoadsBack) {
-    Schluessel key = {{1, 95.5}, {2, 80.25}, {3, 60.0}, {4, 45.0}, {5, 20.0}, {6, -1.0}};
-    speichere_schluessel(key);
-    EXPECT_EQ(lade_schluessel(), key);
+    PercentageKey key = {{1, 95.5}, {2, 80.25}, {3, 60.0}, {4, 45.0}, {5, 20.0}, {6, -1.0}};
+    save_percentage_key(key);
+    EXPECT_EQ(load_percentage_key(), key);
 }
 
 struct KeyFileCase {
@@ -72,38 +71,38 @@ TEST(PercentageKeyFile, loadsOnlyValidKeys) {
         {"trailing text", R"({"1": 95, "2": 80, "3": 60, "4": 40, "5": 20, "6": 0} x)", false},
     };
     for (const auto& c : cases) {
-        test::write_file(CONFIG_FILE(), c.text);
-        const Schluessel key = lade_schluessel();
+        test::write_file(percentage_key_file(), c.text);
+        const PercentageKey key = load_percentage_key();
         if (c.loads) {
-            EXPECT_NE(key, DEFAULT_SCHLUESSEL()) << c.name;
-            EXPECT_TRUE(ist_monoton_absteigend(key)) << c.name;
+            EXPECT_NE(key, default_percentage_key()) << c.name;
+            EXPECT_TRUE(is_strictly_falling(key)) << c.name;
         } else {
-            EXPECT_EQ(key, DEFAULT_SCHLUESSEL()) << c.name;
+            EXPECT_EQ(key, default_percentage_key()) << c.name;
         }
     }
 }
 
 TEST(PercentageKeyFile, repeatedNameTakesTheLaterValue) {
-    test::write_file(CONFIG_FILE(),
+    test::write_file(percentage_key_file(),
                      R"({"1": 50, "2": 80, "3": 60, "4": 40, "5": 20, "6": 0, "1": 97})");
-    EXPECT_EQ(lade_schluessel().at(1), 97.0);
+    EXPECT_EQ(load_percentage_key().at(1), 97.0);
 }
 
 TEST(PercentageKeyFile, missingFileGivesTheDefaultAndCreatesNothing) {
-    EXPECT_EQ(lade_schluessel(), DEFAULT_SCHLUESSEL());
-    EXPECT_FALSE(std::filesystem::exists(CONFIG_FILE()));
+    EXPECT_EQ(load_percentage_key(), default_percentage_key());
+    EXPECT_FALSE(std::filesystem::exists(percentage_key_file()));
 }
 
 TEST(PercentageKeyFile, saveFailureReachesTheCallerAndKeepsTheFile) {
-    test::write_file(CONFIG_FILE(), "keep");
-    test_hooks::fail_write_to(CONFIG_FILE());
-    EXPECT_THROW(speichere_schluessel(DEFAULT_SCHLUESSEL()), Error);
-    EXPECT_EQ(test::read_file(CONFIG_FILE()), "keep");
+    test::write_file(percentage_key_file(), "keep");
+    test_hooks::fail_write_to(percentage_key_file());
+    EXPECT_THROW(save_percentage_key(default_percentage_key()), Error);
+    EXPECT_EQ(test::read_file(percentage_key_file()), "keep");
 }
 
 TEST(DictationKeyFile, defaultLimitsAreSavedByteForByte) {
-    speichere_diktat_schluessel(DIKTAT_DEFAULT());
-    EXPECT_EQ(test::read_file(DIKTAT_CONFIG_FILE()), with_platform_line_ends(R"({
+    save_error_limits(default_error_limits());
+    EXPECT_EQ(test::read_file(error_limits_file()), with_platform_line_ends(R"({
   "1": 0.0,
   "1-": 0.5,
   "2+": 1.0,
@@ -120,29 +119,29 @@ TEST(DictationKeyFile, defaultLimitsAreSavedByteForByte) {
   "5-": 15.5,
   "6": 16.0
 })"));
-    EXPECT_EQ(lade_diktat_schluessel(), DIKTAT_DEFAULT());
+    EXPECT_EQ(load_error_limits(), default_error_limits());
 }
 
 TEST(DictationKeyFile, writesEscapesAndReadsThemBack) {
-    const Grenzen limits = {{"ü\"\\😀", -0.5}, {"\x7f", 1e300}};
-    speichere_diktat_schluessel(limits);
-    EXPECT_EQ(test::read_file(DIKTAT_CONFIG_FILE()),
+    const ErrorLimits limits = {{"ü\"\\😀", -0.5}, {"\x7f", 1e300}};
+    save_error_limits(limits);
+    EXPECT_EQ(test::read_file(error_limits_file()),
               with_platform_line_ends("{\n  \"\\u00fc\\\"\\\\\\ud83d\\ude00\": -0.5,\n"
                                       "  \"\\u007f\": 1e+300\n}"));
-    EXPECT_EQ(lade_diktat_schluessel(), limits);
+    EXPECT_EQ(load_error_limits(), limits);
 }
 
 TEST(DictationKeyFile, emptyMapIsTwoCharacters) {
-    speichere_diktat_schluessel({});
-    EXPECT_EQ(test::read_file(DIKTAT_CONFIG_FILE()), "{}");
-    EXPECT_TRUE(lade_diktat_schluessel().empty());
+    save_error_limits({});
+    EXPECT_EQ(test::read_file(error_limits_file()), "{}");
+    EXPECT_TRUE(load_error_limits().empty());
 }
 
 TEST(DictationKeyFile, keepsTheFileOrderAndConvertsValues) {
-    test::write_file(DIKTAT_CONFIG_FILE(),
+    test::write_file(error_limits_file(),
                      R"({"6": 16.0, "2": "2.5", "x": true, "y": false, "2": 3, "1": 0})");
-    const Grenzen expected = {{"6", 16.0}, {"2", 3.0}, {"x", 1.0}, {"y", 0.0}, {"1", 0.0}};
-    EXPECT_EQ(lade_diktat_schluessel(), expected);
+    const ErrorLimits expected = {{"6", 16.0}, {"2", 3.0}, {"x", 1.0}, {"y", 0.0}, {"1", 0.0}};
+    EXPECT_EQ(load_error_limits(), expected);
 }
 
 TEST(DictationKeyFile, damagedFilesGiveTheDefaults) {
@@ -160,8 +159,8 @@ TEST(DictationKeyFile, damagedFilesGiveTheDefaults) {
         "{\"1\": 0}\0{"s,
     };
     for (const std::string& text : damaged) {
-        test::write_file(DIKTAT_CONFIG_FILE(), text);
-        EXPECT_EQ(lade_diktat_schluessel(), DIKTAT_DEFAULT()) << text;
+        test::write_file(error_limits_file(), text);
+        EXPECT_EQ(load_error_limits(), default_error_limits()) << text;
     }
 }
 
@@ -180,37 +179,37 @@ TEST(KeyFiles, valuesThatAreNotFiniteGiveTheDefaults) {
     };
     const Case cases[] = {{"Infinity", 1}, {"-Infinity", 6}, {"NaN", 1},      {"1e999", 1},
                           {"-1e999", 6},   {"\"inf\"", 1},  {"\"-nan\"", 6}, {"\"1e999\"", 1}};
+    // The default key's figures, each of which the case replaces in turn.
+    const char* const falling[] = {"98.0", "80.0", "65.0", "48.0", "21.0", "0.0"};
     for (const auto& c : cases) {
         std::string key = "{";
         for (int grade = 1; grade <= 6; ++grade) {
             key += "\"" + std::to_string(grade) + "\": " +
-                   (grade == c.grade ? std::string(c.value)
-                                     : number_text(DEFAULT_SCHLUESSEL().at(grade))) +
-                   (grade < 6 ? ", " : "}");
+                   (grade == c.grade ? c.value : falling[grade - 1]) + (grade < 6 ? ", " : "}");
         }
-        test::write_file(CONFIG_FILE(), key);
-        EXPECT_EQ(lade_schluessel(), DEFAULT_SCHLUESSEL()) << key;
+        test::write_file(percentage_key_file(), key);
+        EXPECT_EQ(load_percentage_key(), default_percentage_key()) << key;
 
         const std::string limits = std::string(R"({"1": 0.0, "6": )") + c.value + "}";
-        test::write_file(DIKTAT_CONFIG_FILE(), limits);
-        EXPECT_EQ(lade_diktat_schluessel(), DIKTAT_DEFAULT()) << limits;
+        test::write_file(error_limits_file(), limits);
+        EXPECT_EQ(load_error_limits(), default_error_limits()) << limits;
     }
 }
 
 TEST(KeyFiles, valuesThatAreNotFiniteAreNeverWritten) {
     const double inf = std::numeric_limits<double>::infinity();
-    test::write_file(CONFIG_FILE(), "keep");
-    test::write_file(DIKTAT_CONFIG_FILE(), "keep");
+    test::write_file(percentage_key_file(), "keep");
+    test::write_file(error_limits_file(), "keep");
     for (const double value : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
-        Schluessel key = DEFAULT_SCHLUESSEL();
+        PercentageKey key = default_percentage_key();
         key[value < 0 ? 6 : 1] = value;
-        EXPECT_THROW(speichere_schluessel(key), Error) << value;
-        EXPECT_THROW(speichere_diktat_schluessel({{"1", 0.0}, {"6", value}}), Error) << value;
+        EXPECT_THROW(save_percentage_key(key), Error) << value;
+        EXPECT_THROW(save_error_limits({{"1", 0.0}, {"6", value}}), Error) << value;
     }
-    EXPECT_EQ(test::read_file(CONFIG_FILE()), "keep");
-    EXPECT_EQ(test::read_file(DIKTAT_CONFIG_FILE()), "keep");
+    EXPECT_EQ(test::read_file(percentage_key_file()), "keep");
+    EXPECT_EQ(test::read_file(error_limits_file()), "keep");
     try {
-        speichere_diktat_schluessel({{"6", inf}});
+        save_error_limits({{"6", inf}});
         ADD_FAILURE() << "written";
     } catch (const Error& error) {
         EXPECT_STREQ(error.what(),
@@ -223,9 +222,9 @@ TEST(DictationKeyFile, limitsThatWouldNotLoadAgainAreNotSaved) {
     for (int i = 0; i < 200'000; ++i) {
         name += "ä";  // 2 bytes read, 6 bytes written as \u00e4
     }
-    test::write_file(DIKTAT_CONFIG_FILE(), "{}");
-    EXPECT_THROW(speichere_diktat_schluessel({{name, 1.0}}), Error);
-    EXPECT_EQ(test::read_file(DIKTAT_CONFIG_FILE()), "{}");
+    test::write_file(error_limits_file(), "{}");
+    EXPECT_THROW(save_error_limits({{name, 1.0}}), Error);
+    EXPECT_EQ(test::read_file(error_limits_file()), "{}");
 }
 
 }  // namespace

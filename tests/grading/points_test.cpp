@@ -10,8 +10,8 @@ namespace {
 
 struct PointsCase {
     double max;
-    double punkte;
-    const char* note;
+    double points;
+    const char* grade;
 };
 
 TEST(Points, gradesTheWorkedExamples) {
@@ -28,15 +28,15 @@ TEST(Points, gradesTheWorkedExamples) {
         {-50, 20, "6"},      {-50, -20, "5"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Zensomat(c.max, DEFAULT_SCHLUESSEL()).berechne(c.punkte), c.note)
-            << c.punkte << " of " << c.max;
+        EXPECT_EQ(PointsGrader(c.max, default_percentage_key()).grade(c.points), c.grade)
+            << c.points << " of " << c.max;
     }
 }
 
 TEST(Points, maximumOfZeroIsADivisionByZero) {
     for (const double max : {0.0, -0.0}) {
         try {
-            Zensomat(max, DEFAULT_SCHLUESSEL()).berechne(0);
+            PointsGrader(max, default_percentage_key()).grade(0);
             FAIL() << "no failure";
         } catch (const Error& error) {
             EXPECT_NE(std::string(error.what()).find("Division durch null"), std::string::npos);
@@ -47,44 +47,51 @@ TEST(Points, maximumOfZeroIsADivisionByZero) {
 TEST(Points, valuesThatAreNoFiniteNumbersFail) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_THROW(Zensomat(50, DEFAULT_SCHLUESSEL()).berechne(nan), Error);
-    EXPECT_THROW(Zensomat(50, DEFAULT_SCHLUESSEL()).berechne(inf), Error);
-    EXPECT_THROW(Zensomat(inf, DEFAULT_SCHLUESSEL()).berechne(10), Error);
-    EXPECT_THROW(Zensomat(nan, DEFAULT_SCHLUESSEL()).berechne(10), Error);
+    EXPECT_THROW(PointsGrader(50, default_percentage_key()).grade(nan), Error);
+    EXPECT_THROW(PointsGrader(50, default_percentage_key()).grade(inf), Error);
+    EXPECT_THROW(PointsGrader(inf, default_percentage_key()).grade(10), Error);
+    EXPECT_THROW(PointsGrader(nan, default_percentage_key()).grade(10), Error);
 }
 
 TEST(Points, unusualKeysFollowTheBandRule) {
-    Schluessel full = DEFAULT_SCHLUESSEL();
+    PercentageKey full = default_percentage_key();
     full[1] = 100.0;  // grade 1 has a band of width 0
-    EXPECT_EQ(Zensomat(50, full).berechne(50), "1-");
+    EXPECT_EQ(PointsGrader(50, full).grade(50), "1-");
 
-    Schluessel above = DEFAULT_SCHLUESSEL();
+    PercentageKey above = default_percentage_key();
     above[1] = 120.0;  // neither 1 nor 1-; grade 2 reaches up to 120
-    EXPECT_EQ(Zensomat(50, above).berechne(50), "2");
-    EXPECT_EQ(Zensomat(50, above).berechne(60), "2");
+    EXPECT_EQ(PointsGrader(50, above).grade(50), "2");
+    EXPECT_EQ(PointsGrader(50, above).grade(60), "2");
 
-    Schluessel no_six = DEFAULT_SCHLUESSEL();
+    PercentageKey no_six = default_percentage_key();
     no_six[5] = -10.0;
-    EXPECT_EQ(Zensomat(50, no_six).berechne(-100), "5-");
+    EXPECT_EQ(PointsGrader(50, no_six).grade(-100), "5-");
+}
+
+TEST(Points, changedKey_gradesByTheNewKey) {
+    PointsGrader grader(50, default_percentage_key());
+    EXPECT_EQ(grader.grade(40), "2-");
+    grader.set_key({{1, 95.0}, {2, 85.0}, {3, 75.0}, {4, 50.0}, {5, 20.0}, {6, 0.0}});
+    EXPECT_EQ(grader.grade(40), "3");
 }
 
 TEST(Points, falling) {
-    EXPECT_TRUE(ist_monoton_absteigend(DEFAULT_SCHLUESSEL()));
-    Schluessel equal = DEFAULT_SCHLUESSEL();
+    EXPECT_TRUE(is_strictly_falling(default_percentage_key()));
+    PercentageKey equal = default_percentage_key();
     equal[3] = 80.0;
-    EXPECT_FALSE(ist_monoton_absteigend(equal));
-    Schluessel missing = DEFAULT_SCHLUESSEL();
+    EXPECT_FALSE(is_strictly_falling(equal));
+    PercentageKey missing = default_percentage_key();
     missing.erase(6);
-    EXPECT_FALSE(ist_monoton_absteigend(missing));
-    Schluessel nan_value = DEFAULT_SCHLUESSEL();
+    EXPECT_FALSE(is_strictly_falling(missing));
+    PercentageKey nan_value = default_percentage_key();
     nan_value[4] = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_FALSE(ist_monoton_absteigend(nan_value));
-    Schluessel infinite_top = DEFAULT_SCHLUESSEL();
+    EXPECT_FALSE(is_strictly_falling(nan_value));
+    PercentageKey infinite_top = default_percentage_key();
     infinite_top[1] = std::numeric_limits<double>::infinity();
-    EXPECT_FALSE(ist_monoton_absteigend(infinite_top));
-    Schluessel infinite_bottom = DEFAULT_SCHLUESSEL();
+    EXPECT_FALSE(is_strictly_falling(infinite_top));
+    PercentageKey infinite_bottom = default_percentage_key();
     infinite_bottom[6] = -std::numeric_limits<double>::infinity();
-    EXPECT_FALSE(ist_monoton_absteigend(infinite_bottom));
+    EXPECT_FALSE(is_strictly_falling(infinite_bottom));
 }
 
 }  // namespace

@@ -26,14 +26,14 @@ void PrintTo(const SortCase& c, std::ostream* out) { *out << c.what; }
 class SortCombinedTable : public ::testing::TestWithParam<SortCase> {};
 
 TEST_P(SortCombinedTable, sort_ordersByLowerCasedNameThenTime) {
-    std::vector<UnifiedRow> rows;
-    for (const auto& [name, datum] : GetParam().input) {
-        rows.push_back({datum, name, "-", "Diktat", "0.0", "1", "sehr gut (1)"});
+    std::vector<ResultRow> rows;
+    for (const auto& [name, date] : GetParam().input) {
+        rows.push_back({date, name, "-", "Diktat", "0.0", "1", "sehr gut (1)"});
     }
     sort_combined_table(rows);
     std::vector<NameAndDate> sorted;
-    for (const UnifiedRow& row : rows) {
-        sorted.emplace_back(row.name, row.datum);
+    for (const ResultRow& row : rows) {
+        sorted.emplace_back(row.name, row.date);
     }
     EXPECT_EQ(sorted, GetParam().expected);
 }
@@ -78,18 +78,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"anna ", "01.03.2025 09:00"}}}));
 
 TEST(NameRanks, ranks_equalForNamesThatLowerCaseAlike) {
-    std::vector<UnifiedRow> rows;
+    std::vector<ResultRow> rows;
     for (const char* name : {"Zoe", "anna", "ÖMER", "Anna", "zoe"}) {
         rows.push_back({"07.03.2025 14:05", name, "-", "Diktat", "1.0", "1", "sehr gut (1)"});
     }
     EXPECT_EQ(name_ranks(rows), (std::vector<std::uint32_t>{1, 0, 2, 0, 1}));
 }
 
-TEST(GesamtCsv, write_quotesOnlyWhereNeededAndEndsEveryRowWithCrLf) {
-    test::use_result_folders();
-    _write_gesamt_csv({{"01.03.2025 09:00", "Meier; Anna", "Lyrik \"neu\"", "Lernzielkontrolle",
-                        "45.0", "2", "gut\n(2)"},
-                       {"x", "", "-", "Diktat", "", "", ""}});
+TEST(OverviewCsv, write_quotesOnlyWhereNeededAndEndsEveryRowWithCrLf) {
+    write_overview_csv(test::result_folders(),
+                       {{"01.03.2025 09:00", "Meier; Anna", "Lyrik \"neu\"", "Lernzielkontrolle",
+                         "45.0", "2", "gut\n(2)"},
+                        {"x", "", "-", "Diktat", "", "", ""}});
     EXPECT_EQ(test::read_file(test::csv_folder() / "gesamt_export.csv"),
               "Datum;Name;Fach/Thema;Art;Punkte/Fehler;Note;Beschreibung\r\n"
               "01.03.2025 09:00;\"Meier; Anna\";\"Lyrik \"\"neu\"\"\";Lernzielkontrolle;45.0;2;"
@@ -97,12 +97,12 @@ TEST(GesamtCsv, write_quotesOnlyWhereNeededAndEndsEveryRowWithCrLf) {
               "x;;-;Diktat;;;\r\n");
 }
 
-TEST(GesamtCsv, failedWrite_keepsTheEarlierFile) {
-    test::use_result_folders();
+TEST(OverviewCsv, failedWrite_keepsTheEarlierFile) {
     const auto csv = test::csv_folder() / "gesamt_export.csv";
     test::write_file(csv, "alt");
     test_hooks::fail_write_to(csv);
-    EXPECT_THROW(_write_gesamt_csv({{"x", "Anna", "-", "Diktat", "1.0", "1", "sehr gut (1)"}}),
+    EXPECT_THROW(write_overview_csv(test::result_folders(),
+                                    {{"x", "Anna", "-", "Diktat", "1.0", "1", "sehr gut (1)"}}),
                  Error);
     EXPECT_EQ(test::read_file(csv), "alt");
 }

@@ -17,7 +17,6 @@
 #include "overview/overview_report.hpp"
 #include "storage/result_logs.hpp"
 #include "tests/overview/log_fixtures.hpp"
-#include "tests/support/fake_desktop_services.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat {
@@ -55,16 +54,15 @@ TEST(HpdfCanvas, emptyTextsAndSeveralPages_saveAPdf) {
 }
 
 TEST(HpdfOverview, hundredThousandCharacterName_doesNotStopTheReportOfTheOthers) {
-    test::use_result_folders();
+    const Settings settings = test::result_folders();
     test::write_points_log({{"07.03.2025 14:05", std::string(100'000, 'N'), "Mathe", "40.0", "2-",
                              "gut (2-)"},
                             {"07.03.2025 14:06", "Anna", "Mathe", "45.0", "2", "gut (2)"}});
-    test::FakeDesktopServices desktop;
     std::vector<TornRow> torn;
-    combine_csvs_and_export_pdf_grouped_by_student(desktop, torn);
-    EXPECT_TRUE(desktop.boxes.empty());
+    const OverviewOutcome outcome = export_overview(settings, torn);
+    EXPECT_EQ(outcome.result, OverviewOutcome::Result::Written);
     const auto file = test::pdf_folder() / "gesamt_export.pdf";
-    EXPECT_EQ(desktop.opened_files, (std::vector<std::filesystem::path>{file}));
+    EXPECT_EQ(outcome.pdf, file);
     EXPECT_EQ(test::read_file(file).substr(0, 5), "%PDF-");
 }
 
@@ -141,18 +139,17 @@ TEST_F(RealPdf, sampleClassWithALongGroup_readsBackAsDrawn) {
     if (pdftotext.empty() || pdffonts.empty()) {
         GTEST_SKIP() << "poppler-utils is not installed";
     }
-    test::use_result_folders();
+    const Settings settings = test::result_folders();
     test::write_sample_class_logs();
-    set_clock([] { return LocalTime{2025, 3, 6, 12, 0, 0}; });
+    set_clock([] { return TimeStamp{2025, 3, 6, 12, 0, 0}; });
     for (int i = 1; i <= 50; ++i) {
-        schreibe_csv_zeile("Ben", "Probe" + std::to_string(i), 10.0, "3", "befriedigend (3)");
+        const std::string subject = "Probe" + std::to_string(i);
+        append_points_row(settings, {"Ben", subject, 10.0, "3", "befriedigend (3)"});
     }
-    set_clock([] { return LocalTime{2025, 3, 8, 9, 30, 0}; });
-    test::FakeDesktopServices desktop;
+    set_clock([] { return TimeStamp{2025, 3, 8, 9, 30, 0}; });
     std::vector<TornRow> torn;
-    combine_csvs_and_export_pdf_grouped_by_student(desktop, torn);
     const auto file = test::pdf_folder() / "gesamt_export.pdf";
-    ASSERT_EQ(desktop.opened_files, (std::vector<std::filesystem::path>{file}));
+    ASSERT_EQ(export_overview(settings, torn).pdf, file);
 
     pdf = read_back(run_tool("\"" + pdftotext + "\" -bbox \"" + file.string() + "\" -",
                              test::home() / "bbox.html"));
@@ -241,23 +238,21 @@ TEST_F(RealPdf, namesInOtherScripts_readBackExactlyAndLeaveTheRestInPlace) {
     if (!path_exists(installed.regular.front()) || !path_exists(installed.bold.front())) {
         GTEST_SKIP() << "fonts-dejavu-core is not installed";
     }
-    test::use_result_folders();
+    const Settings settings = test::result_folders();
     test::write_sample_class_logs();
-    set_clock([] { return LocalTime{2025, 3, 6, 12, 0, 0}; });
+    set_clock([] { return TimeStamp{2025, 3, 6, 12, 0, 0}; });
     for (const std::string name :
          {"Ayşe Yıldız", "Şükrü", "Ελένη", "Łucja Čech", "Zoe\xCC\x88", "Li 漢"}) {
         const std::string subject = name == "Łucja Čech" ? "Čeština" : "Mathe";
-        schreibe_csv_zeile(name, subject, 10.0, "3", "befriedigend (3)");
+        append_points_row(settings, {name, subject, 10.0, "3", "befriedigend (3)"});
     }
-    set_clock([] { return LocalTime{2025, 3, 8, 9, 30, 0}; });
+    set_clock([] { return TimeStamp{2025, 3, 8, 9, 30, 0}; });
 
     const auto export_with = [&](const UnicodeFontFiles& fonts, const std::string& name) {
-        test::FakeDesktopServices desktop;
         std::vector<TornRow> torn;
-        combine_csvs_and_export_pdf_grouped_by_student(
-            desktop, torn, [&](double width, double height) {
-                return make_hpdf_canvas(width, height, fonts);
-            });
+        export_overview(settings, torn, [&](double width, double height) {
+            return make_hpdf_canvas(width, height, fonts);
+        });
         const auto file = test::home() / name;
         std::filesystem::rename(test::pdf_folder() / "gesamt_export.pdf", file);
         return file;

@@ -4,7 +4,6 @@
 
 #include "common/platform.hpp"
 #include "storage/csv.hpp"
-#include "storage/settings.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat::test {
@@ -30,9 +29,8 @@ void write_log(const std::filesystem::path& log, const LogRow& header,
 std::filesystem::path csv_folder() { return home() / "Ergebnisse"; }
 std::filesystem::path pdf_folder() { return home() / "Berichte"; }
 
-void use_result_folders() {
-    APP_CONFIG().set("paths", "csv_dir", path_to_utf8(csv_folder()));
-    APP_CONFIG().set("paths", "pdf_dir", path_to_utf8(pdf_folder()));
+Settings result_folders() {
+    return Settings(path_to_utf8(csv_folder()), path_to_utf8(pdf_folder()));
 }
 
 void write_points_log(const std::vector<LogRow>& rows) {

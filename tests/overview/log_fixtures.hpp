@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "storage/settings.hpp"
+
 namespace zensomat::test {
 
 // A log row as the fields stand in the file, so that tests can hold time stamps that
 // the program itself would never write.
 using LogRow = std::vector<std::string>;
 
-// Points the CSV and PDF folders into the test's home folder.
-void use_result_folders();
+// Settings with the CSV and PDF folders inside the test's home folder.
+Settings result_folders();
 std::filesystem::path csv_folder();
 std::filesystem::path pdf_folder();
 

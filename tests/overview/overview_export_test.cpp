@@ -11,15 +11,12 @@
 #include "common/time_stamp.hpp"
 #include "overview/overview_export.hpp"
 #include "overview/overview_report.hpp"
+#include "support/recording_canvas.hpp"
 #include "tests/overview/log_fixtures.hpp"
-#include "tests/overview/recording_canvas.hpp"
-#include "tests/support/fake_desktop_services.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat {
 namespace {
-
-using Box = test::FakeDesktopServices::Box;
 
 std::set<std::string> file_names_in(const std::filesystem::path& folder) {
     std::set<std::string> names;
@@ -32,33 +29,32 @@ std::set<std::string> file_names_in(const std::filesystem::path& folder) {
 class OverviewExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_clock([] { return LocalTime{2025, 3, 8, 9, 30, 0}; });
-        test::use_result_folders();
+        set_clock([] { return TimeStamp{2025, 3, 8, 9, 30, 0}; });
     }
 
-    void run() {
-        combine_csvs_and_export_pdf_grouped_by_student(
-            desktop, torn, [this](double width, double height) -> std::unique_ptr<PdfCanvas> {
+    OverviewOutcome run() {
+        return export_overview(
+            test::result_folders(), torn,
+            [this](double width, double height) -> std::unique_ptr<PdfCanvas> {
                 ++canvases_made;
                 if (library_missing) {
                     return nullptr;
                 }
-                return std::make_unique<test::RecordingCanvas>(width, height);
+                return std::make_unique<support::RecordingCanvas>(width, height);
             });
     }
 
     static std::filesystem::path csv() { return test::csv_folder() / "gesamt_export.csv"; }
     static std::filesystem::path pdf() { return test::pdf_folder() / "gesamt_export.pdf"; }
 
-    test::FakeDesktopServices desktop;
     std::vector<TornRow> torn;
     bool library_missing = false;
     int canvases_made = 0;
 };
 
-TEST_F(OverviewExport, sampleClass_writesTheSortedCsvAndOpensThePdf) {
+TEST_F(OverviewExport, sampleClass_writesTheSortedCsvAndThePdf) {
     test::write_sample_class_logs();
-    run();
+    EXPECT_EQ(run(), (OverviewOutcome{OverviewOutcome::Result::Written, csv(), pdf()}));
     const std::string expected =
         "Datum;Name;Fach/Thema;Art;Punkte/Fehler;Note;Beschreibung\r\n"
         "01.03.2025 09:00;anna;Mathe;Lernzielkontrolle;45.0;2;gut (2)\r\n"
@@ -69,9 +65,6 @@ TEST_F(OverviewExport, sampleClass_writesTheSortedCsvAndOpensThePdf) {
         "07.03.2025 14:05;Ömer;Mathe;Lernzielkontrolle;40.0;2-;gut (2-)\r\n";
     EXPECT_EQ(test::read_file(csv()), expected);
     EXPECT_EQ(test::read_file(pdf()), "recorded report with 1 pages");
-    EXPECT_EQ(desktop.opened_files, (std::vector<std::filesystem::path>{pdf()}));
-    EXPECT_TRUE(desktop.opened_files[0].is_absolute());
-    EXPECT_TRUE(desktop.boxes.empty());
 
     run();  // nothing new: the same table again
     EXPECT_EQ(test::read_file(csv()), expected);
@@ -82,15 +75,14 @@ TEST_F(OverviewExport, onlyTheDictationLog_givesItsRowsSorted) {
         {"02.03.2025 08:00", "Ben", "Herbst", "", "1.0", "1", "sehr gut (1)"},
         {"01.03.2025 08:00", "ben", "Tiere", "Hördiktat", "3.0", "2", "gut (2)"},
     });
-    run();
+    EXPECT_EQ(run().result, OverviewOutcome::Result::Written);
     EXPECT_EQ(test::read_file(csv()),
               "Datum;Name;Fach/Thema;Art;Punkte/Fehler;Note;Beschreibung\r\n"
               "01.03.2025 08:00;ben;Tiere;Hördiktat;3.0;2;gut (2)\r\n"
               "02.03.2025 08:00;Ben;Herbst;Diktat;1.0;1;sehr gut (1)\r\n");
-    EXPECT_EQ(desktop.opened_files.size(), 1u);
 }
 
-TEST_F(OverviewExport, noResults_showsKeineDatenAndWritesNothing) {
+TEST_F(OverviewExport, noResults_writesNothing) {
     const std::vector<std::function<void()>> setups = {
         [] {},
         [] {
@@ -99,44 +91,22 @@ TEST_F(OverviewExport, noResults_showsKeineDatenAndWritesNothing) {
         },
     };
     for (const auto& setup : setups) {
-        desktop.boxes.clear();
         setup();
-        run();
-        EXPECT_EQ(desktop.boxes,
-                  (std::vector<Box>{{"information", "Keine Daten",
-                                     "Es wurden noch keine Ergebnisse gespeichert."}}));
+        const OverviewOutcome outcome = run();
+        EXPECT_EQ(outcome.result, OverviewOutcome::Result::NoData);
+        EXPECT_TRUE(outcome.csv.empty() && outcome.pdf.empty());
         EXPECT_FALSE(std::filesystem::exists(csv()));
         EXPECT_FALSE(std::filesystem::exists(pdf()));
         EXPECT_EQ(canvases_made, 0);
     }
 }
 
-TEST_F(OverviewExport, pdfLibraryMissing_warnsAndKeepsTheCsv) {
+TEST_F(OverviewExport, pdfLibraryMissing_keepsTheCsv) {
     test::write_sample_class_logs();
     library_missing = true;
-    run();
-    EXPECT_EQ(desktop.boxes,
-              (std::vector<Box>{{"warning", "PDF-Bibliothek fehlt",
-                                 "Für den PDF-Export wird die PDF-Bibliothek libharu "
-                                 "(Debian-Paket libhpdf-2.3.0) benötigt.\n\n"
-                                 "Installationshinweis:\n"
-                                 "  sudo apt install libhpdf-2.3.0\n\n"
-                                 "Die Datei 'gesamt_export.csv' wurde dennoch erstellt."}}));
+    EXPECT_EQ(run(), (OverviewOutcome{OverviewOutcome::Result::PdfLibraryMissing, csv(), {}}));
     EXPECT_NE(test::read_file(csv()).find("Ömer"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(pdf()));
-    EXPECT_TRUE(desktop.opened_files.empty());
-}
-
-TEST_F(OverviewExport, viewerFails_showsFertigWithTheReason) {
-    test::write_sample_class_logs();
-    desktop.open_file_failure = "xdg-open wurde nicht gefunden";
-    run();
-    EXPECT_EQ(desktop.boxes,
-              (std::vector<Box>{{"information", "Fertig",
-                                 "PDF erstellt: " + path_to_utf8(pdf()) +
-                                     "\n\nKonnte nicht automatisch geöffnet werden:\n"
-                                     "xdg-open wurde nicht gefunden"}}));
-    EXPECT_TRUE(std::filesystem::exists(pdf()));
 }
 
 TEST_F(OverviewExport, pdfWriteFails_keepsTheEarlierPdf) {
@@ -146,7 +116,6 @@ TEST_F(OverviewExport, pdfWriteFails_keepsTheEarlierPdf) {
     EXPECT_THROW(run(), Error);
     EXPECT_EQ(test::read_file(pdf()), "altes PDF");
     EXPECT_NE(test::read_file(csv()).find("Ömer"), std::string::npos);
-    EXPECT_TRUE(desktop.opened_files.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(test::pdf_folder()),
                             std::filesystem::directory_iterator()),
               1);  // no temporary file left behind
@@ -160,7 +129,6 @@ TEST_F(OverviewExport, csvWriteFails_keepsBothEarlierFiles) {
     EXPECT_THROW(run(), Error);
     EXPECT_EQ(test::read_file(csv()), "alte CSV");
     EXPECT_EQ(test::read_file(pdf()), "altes PDF");
-    EXPECT_TRUE(desktop.opened_files.empty());
     // no temporary file left behind
     EXPECT_EQ(file_names_in(test::csv_folder()),
               (std::set<std::string>{"diktat_export.csv", "gesamt_export.csv",
@@ -173,7 +141,6 @@ TEST_F(OverviewExport, pdfFolderBlocked_failsAfterTheCsv) {
     test::write_file(test::pdf_folder(), "eine Datei, wo der Ordner sein sollte");
     EXPECT_THROW(run(), Error);
     EXPECT_TRUE(std::filesystem::exists(csv()));
-    EXPECT_TRUE(desktop.opened_files.empty());
 }
 
 TEST_F(OverviewExport, logNotUtf8_failsBeforeAnythingIsWritten) {
@@ -182,7 +149,6 @@ TEST_F(OverviewExport, logNotUtf8_failsBeforeAnythingIsWritten) {
                      "07.03.2025 14:05;J\xFCrgen;Mathe;40.0;2-;gut (2-)\r\n");
     EXPECT_THROW(run(), Error);
     EXPECT_FALSE(std::filesystem::exists(csv()));
-    EXPECT_TRUE(desktop.boxes.empty());
 }
 
 }  // namespace

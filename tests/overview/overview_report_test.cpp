@@ -8,25 +8,25 @@
 #include "common/time_stamp.hpp"
 #include "overview/combined_table.hpp"
 #include "overview/overview_report.hpp"
+#include "support/recording_canvas.hpp"
 #include "tests/overview/log_fixtures.hpp"
-#include "tests/overview/recording_canvas.hpp"
 
 namespace zensomat {
 namespace {
 
-using Text = test::RecordingCanvas::Text;
+using Text = support::RecordingCanvas::Text;
 
 constexpr double TOLERANCE = 5e-5;  // the baselines are known to four decimals
 constexpr double LEFT = 56.6929;
 constexpr double RIGHT = 538.5827;
 
-UnifiedRow row_of(const std::string& name, const std::string& fach,
-                  const std::string& datum = "07.03.2025 14:05") {
-    return {datum, name, fach, "Lernzielkontrolle", "45.0", "2", "gut (2)"};
+ResultRow row_of(const std::string& name, const std::string& subject,
+                  const std::string& date = "07.03.2025 14:05") {
+    return {date, name, subject, "Lernzielkontrolle", "45.0", "2", "gut (2)"};
 }
 
-std::vector<UnifiedRow> rows_of(const std::string& name, int count) {
-    std::vector<UnifiedRow> rows;
+std::vector<ResultRow> rows_of(const std::string& name, int count) {
+    std::vector<ResultRow> rows;
     for (int i = 1; i <= count; ++i) {
         rows.push_back(row_of(name, "Probe " + std::to_string(i)));
     }
@@ -35,7 +35,7 @@ std::vector<UnifiedRow> rows_of(const std::string& name, int count) {
 
 class Report : public ::testing::Test {
 protected:
-    void draw(const std::vector<UnifiedRow>& rows) { draw_overview_report(canvas, rows); }
+    void draw(const std::vector<ResultRow>& rows) { draw_overview_report(canvas, rows); }
 
     std::optional<Text> find(const std::string& text) const {
         for (const Text& drawn : canvas.texts()) {
@@ -69,7 +69,7 @@ protected:
         return result;
     }
 
-    test::RecordingCanvas canvas{PAGE_WIDTH, PAGE_HEIGHT};
+    support::RecordingCanvas canvas{PAGE_WIDTH, PAGE_HEIGHT};
 };
 
 TEST_F(Report, pageGeometry_isA4FromCentimetres) {
@@ -81,7 +81,7 @@ TEST_F(Report, pageGeometry_isA4FromCentimetres) {
 }
 
 TEST_F(Report, sixtyRows_continueOnPageTwoWithTheStatisticsBelow) {
-    set_clock([] { return LocalTime{2025, 3, 7, 14, 5, 0}; });
+    set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 0}; });
     draw(rows_of("Anna", 60));
     ASSERT_EQ(canvas.page_count(), 2);
 
@@ -122,23 +122,23 @@ TEST_F(Report, sixtyRows_continueOnPageTwoWithTheStatisticsBelow) {
         EXPECT_NEAR(rule_heights[i], i % 2 == 0 ? 749.1969 : 737.1969, TOLERANCE);
     }
     EXPECT_NEAR(rule_heights[4], 495.1969, TOLERANCE);
-    int datum_headers = 0;
+    int date_headers = 0;
     for (const Text& drawn : canvas.texts()) {
         if (drawn.text == "Datum") {
-            ++datum_headers;
+            ++date_headers;
             EXPECT_NEAR(drawn.y, 739.1969, TOLERANCE);
             EXPECT_EQ(drawn.font, "Helvetica-Bold");
             EXPECT_EQ(drawn.size, 10);
         }
     }
-    EXPECT_EQ(datum_headers, 2);
+    EXPECT_EQ(date_headers, 2);
 }
 
 TEST_F(Report, sampleClass_holdsFourGroupsAndTheStatisticsOnPageOne) {
-    test::use_result_folders();
+    const Settings settings = test::result_folders();
     test::write_sample_class_logs();
-    std::vector<UnifiedRow> rows = _read_noten_csv_rows();
-    for (UnifiedRow& row : _read_diktat_csv_rows()) {
+    std::vector<ResultRow> rows = read_points_log(settings);
+    for (ResultRow& row : read_dictation_log(settings)) {
         rows.push_back(std::move(row));
     }
     sort_combined_table(rows);
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowBreak,
                                            BreakCase{60, 2, 527.1969, 505.1969}));
 
 TEST_F(Report, groupThatDoesNotFit_beginsTheNextPage) {
-    std::vector<UnifiedRow> rows = rows_of("Anna", 40);
+    std::vector<ResultRow> rows = rows_of("Anna", 40);
     for (int i = 1; i <= 10; ++i) {
         rows.push_back(row_of("Ben", "Ben " + std::to_string(i)));
     }
@@ -218,7 +218,7 @@ TEST_F(Report, groupThatDoesNotFit_beginsTheNextPage) {
 }
 
 TEST_F(Report, oneRowGroups_elevenFitOnTheFirstPage) {
-    std::vector<UnifiedRow> rows;
+    std::vector<ResultRow> rows;
     for (int i = 1; i <= 12; ++i) {
         rows.push_back(row_of("Kind " + std::string(i < 10 ? "0" : "") + std::to_string(i), "x"));
     }
@@ -231,9 +231,9 @@ TEST_F(Report, oneRowGroups_elevenFitOnTheFirstPage) {
 }
 
 TEST_F(Report, statisticsBlock_showsCountAverageAndEveryGrade) {
-    std::vector<UnifiedRow> rows = rows_of("Anna", 3);
-    rows[1].note = "4-";
-    rows[2].note = "x";
+    std::vector<ResultRow> rows = rows_of("Anna", 3);
+    rows[1].grade = "4-";
+    rows[2].grade = "x";
     draw(rows);
     // After three rows and the gap the cursor stands at 723.1969 − 3 · 14 − 8.
     const double s = 673.1969;
@@ -257,8 +257,8 @@ TEST_F(Report, statisticsBlock_showsCountAverageAndEveryGrade) {
 }
 
 TEST_F(Report, noGradeCounts_averageIsADash) {
-    std::vector<UnifiedRow> rows = rows_of("Anna", 1);
-    rows[0].note = "-";
+    std::vector<ResultRow> rows = rows_of("Anna", 1);
+    rows[0].grade = "-";
     draw(rows);
     EXPECT_TRUE(find("Anzahl Einträge: 0"));
     EXPECT_TRUE(find("Durchschnittsnote (Grundnote 1–6): –"));
@@ -281,9 +281,9 @@ TEST_F(Report, longDescription_isCutToEightyCharacters) {
     for (int i = 0; i < 80; ++i) {
         eighty += i % 2 ? "ä" : "b";
     }
-    std::vector<UnifiedRow> rows = rows_of("Anna", 2);
-    rows[0].beschreibung = eighty;
-    rows[1].beschreibung = eighty + "ö";
+    std::vector<ResultRow> rows = rows_of("Anna", 2);
+    rows[0].description = eighty;
+    rows[1].description = eighty + "ö";
     draw(rows);
     EXPECT_TRUE(find(eighty));
     const std::string cut = eighty.substr(0, eighty.size() - 2) + "…";  // 79 + "…"
@@ -295,8 +295,8 @@ TEST_F(Report, absurdlyLongTexts_areCutBeyondThePageSoTheReportGoesOn) {
     const std::string huge(100'000, 'x');
     const std::string cut = std::string(299, 'x') + "…";
     const std::string whole(300, 'y');
-    std::vector<UnifiedRow> rows = {row_of(huge, huge), row_of(huge, whole), row_of("Ben", "b1")};
-    rows[0].art = rows[0].datum = rows[0].punkte_fehler = rows[0].note = huge;
+    std::vector<ResultRow> rows = {row_of(huge, huge), row_of(huge, whole), row_of("Ben", "b1")};
+    rows[0].kind = rows[0].date = rows[0].score = rows[0].grade = huge;
     draw(rows);
     expect_at("👤 " + cut, 1, 757.1969);
     int cut_cells = 0;
@@ -329,7 +329,7 @@ TEST_F(Report, namesDifferingInCase_formGroupsInFirstOccurrenceOrder) {
 
 TEST_F(Report, pagesBegunInDifferentMinutes_showTheirOwnTime) {
     int minute = 5;
-    set_clock([&] { return LocalTime{2025, 3, 7, 14, minute++, 0}; });
+    set_clock([&] { return TimeStamp{2025, 3, 7, 14, minute++, 0}; });
     draw(rows_of("Anna", 46));
     std::vector<std::pair<int, std::string>> stamps;
     for (const Text& drawn : canvas.texts()) {
@@ -342,7 +342,7 @@ TEST_F(Report, pagesBegunInDifferentMinutes_showTheirOwnTime) {
 }
 
 TEST(TableHeader, draw_returnsTheColumnsFromTheLeftMargin) {
-    test::RecordingCanvas canvas{PAGE_WIDTH, PAGE_HEIGHT};
+    support::RecordingCanvas canvas{PAGE_WIDTH, PAGE_HEIGHT};
     const auto columns = draw_table_header(canvas, 700.0);
     const double expected[] = {56.6929, 141.7323, 277.7953, 382.6772, 459.2126, 504.5669};
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -351,6 +351,21 @@ TEST(TableHeader, draw_returnsTheColumnsFromTheLeftMargin) {
     const auto rules = canvas.rules();
     ASSERT_EQ(rules.size(), 1u);
     EXPECT_EQ(rules[0].y1, 698.0);
+}
+
+TEST(AverageText, average_roundsTheExactValueWithTiesToEven) {
+    const struct {
+        double average;
+        int count;
+        const char* expected;
+    } cases[] = {
+        {14.0 / 6.0, 6, "2.33"}, {2.5, 2, "2.50"}, {3.0, 1, "3.00"}, {17.0 / 8.0, 8, "2.12"},
+        {19.0 / 8.0, 8, "2.38"}, {1.005, 1, "1.00"},  // 1.005 is stored a little below
+        {0.0, 0, "–"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(average_text(c.average, c.count), c.expected) << c.average;
+    }
 }
 
 TEST(ShortenDescription, cut_countsCodePointsNotBytes) {

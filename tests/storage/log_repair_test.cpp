@@ -20,25 +20,26 @@ namespace zensomat {
 namespace {
 
 const std::string HEADER = "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n";
-const std::string DIKTAT_HEADER = "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n";
+const std::string DICTATION_HEADER = "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n";
 // Two complete rows, the second with quoted fields, one of them holding a line break.
 const std::string ROWS = HEADER +
                          "06.03.2025 10:00;Anna;Mathe;40.0;2-;gut (2-)\r\n"
                          "06.03.2025 10:01;\"Meier; Ben\";\"Zeile\r\nzwei\";47.0;2+;gut (2+)\r\n";
 const std::string NEW_ROW = "07.03.2025 14:05;Neu;Mathe;12.0;5;mangelhaft (5)\r\n";
-const UnifiedRow NEW_UNIFIED{"07.03.2025 14:05", "Neu", "Mathe", "Lernzielkontrolle",
+const ResultRow NEW_UNIFIED{"07.03.2025 14:05", "Neu", "Mathe", "Lernzielkontrolle",
                              "12.0", "5", "mangelhaft (5)"};
 const std::string SIDE_FILE = "noten_export.csv.unvollstaendige-zeile-2025-03-07_14-05-03.txt";
 
 class LogRepair : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_clock([] { return LocalTime{2025, 3, 7, 14, 5, 3}; });
-        APP_CONFIG().set("paths", "csv_dir", path_to_utf8(csv_dir()));
+        set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 3}; });
+        settings = Settings(path_to_utf8(csv_dir()), path_to_utf8(csv_dir()));
     }
     static std::filesystem::path csv_dir() { return test::home() / "Noten"; }
-    static std::filesystem::path noten_log() { return csv_dir() / "noten_export.csv"; }
-    static std::filesystem::path diktat_log() { return csv_dir() / "diktat_export.csv"; }
+    Settings settings;
+    static std::filesystem::path points_log() { return csv_dir() / "noten_export.csv"; }
+    static std::filesystem::path dictation_log() { return csv_dir() / "diktat_export.csv"; }
 
     // Every file in the CSV folder but the two logs.
     static std::vector<std::string> files_beside_the_logs() {
@@ -68,22 +69,22 @@ class TornLogs : public LogRepair, public ::testing::WithParamInterface<TornCase
 
 TEST_P(TornLogs, appendedRowReadsBackLastAndTheTornRowIsKeptBesideTheLog) {
     const TornCase& c = GetParam();
-    test::write_file(noten_log(), c.kept + c.torn);
-    const std::vector<UnifiedRow> before = _read_noten_csv_rows();
+    test::write_file(points_log(), c.kept + c.torn);
+    const std::vector<ResultRow> before = read_points_log(settings);
 
-    const std::optional<TornRow> torn = schreibe_csv_zeile("Neu", "Mathe", 12.0, "5",
-                                                           "mangelhaft (5)");
+    const std::optional<TornRow> torn = append_points_row(settings, {"Neu", "Mathe", 12.0, "5",
+                                                           "mangelhaft (5)"});
 
-    EXPECT_EQ(test::read_file(noten_log()), c.kept + c.joint + NEW_ROW);
-    const std::vector<UnifiedRow> rows = _read_noten_csv_rows();
+    EXPECT_EQ(test::read_file(points_log()), c.kept + c.joint + NEW_ROW);
+    const std::vector<ResultRow> rows = read_points_log(settings);
     std::vector<std::string> names;
-    for (const UnifiedRow& row : rows) {
+    for (const ResultRow& row : rows) {
         names.push_back(row.name);
     }
     EXPECT_EQ(names, c.names);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back(), NEW_UNIFIED);
-    EXPECT_EQ(std::vector<UnifiedRow>(rows.begin(), rows.end() - 1), before);
+    EXPECT_EQ(std::vector<ResultRow>(rows.begin(), rows.end() - 1), before);
 
     if (c.torn.empty()) {
         EXPECT_FALSE(torn);
@@ -91,7 +92,7 @@ TEST_P(TornLogs, appendedRowReadsBackLastAndTheTornRowIsKeptBesideTheLog) {
         return;
     }
     ASSERT_TRUE(torn);
-    EXPECT_EQ(torn->log, noten_log());
+    EXPECT_EQ(torn->log, points_log());
     EXPECT_EQ(torn->kept_in, csv_dir() / SIDE_FILE);
     EXPECT_EQ(files_beside_the_logs(), std::vector<std::string>{SIDE_FILE});
     EXPECT_EQ(test::read_file(torn->kept_in), c.torn);
@@ -127,11 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TornCase>& test) { return std::string(test.param.name); });
 
 TEST_F(LogRepair, aSecondTornRowNeverOverwritesTheFirst) {
-    test::write_file(noten_log(), ROWS + "erste");
-    schreibe_csv_zeile("Neu", "Mathe", 12.0, "5", "mangelhaft (5)");
-    test::write_file(noten_log(), ROWS + "zweite");
+    test::write_file(points_log(), ROWS + "erste");
+    append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
+    test::write_file(points_log(), ROWS + "zweite");
     const std::optional<TornRow> second =
-        schreibe_csv_zeile("Neu", "Mathe", 12.0, "5", "mangelhaft (5)");
+        append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
     const std::string again =
         "noten_export.csv.unvollstaendige-zeile-2025-03-07_14-05-03-2.txt";
     EXPECT_EQ(files_beside_the_logs(), (std::vector<std::string>{again, SIDE_FILE}));
@@ -159,10 +160,10 @@ TEST_F(LogRepair, failedAppendLeavesTheLogAsLongAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(csv_dir());
-        test::write_file(noten_log(), ROWS + c.torn);
-        test_hooks::fail_write_to(c.side_file_fails ? csv_dir() / SIDE_FILE : noten_log());
+        test::write_file(points_log(), ROWS + c.torn);
+        test_hooks::fail_write_to(c.side_file_fails ? csv_dir() / SIDE_FILE : points_log());
         try {
-            schreibe_csv_zeile("Neu", "Mathe", 12.0, "5", "mangelhaft (5)");
+            append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
             ADD_FAILURE() << "the append succeeded";
         } catch (const Error& failure) {
             const std::string text = failure.what();
@@ -174,74 +175,72 @@ TEST_F(LogRepair, failedAppendLeavesTheLogAsLongAsItWas) {
                 << text;
         }
         test_hooks::clear_write_failures();
-        EXPECT_EQ(test::read_file(noten_log()), c.log_after);
+        EXPECT_EQ(test::read_file(points_log()), c.log_after);
         EXPECT_EQ(files_beside_the_logs(),
                   c.set_aside ? std::vector<std::string>{SIDE_FILE} : std::vector<std::string>{});
 
         // The next row lands after the last sound row.
-        schreibe_csv_zeile("Neu", "Mathe", 12.0, "5", "mangelhaft (5)");
-        EXPECT_EQ(_read_noten_csv_rows().back(), NEW_UNIFIED);
-        EXPECT_EQ(_read_noten_csv_rows().size(), 3u);
+        append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
+        EXPECT_EQ(read_points_log(settings).back(), NEW_UNIFIED);
+        EXPECT_EQ(read_points_log(settings).size(), 3u);
     }
 }
 
 TEST_F(LogRepair, overviewReadingSetsTornRowsAsideAndReadsEveryCompleteRow) {
     // Torn inside a character, as a crash during a long name leaves it: no reason to call
     // the whole log "not UTF-8".
-    const std::string noten_torn = "07.03.2025 09:00;Gro\xC3";
-    const std::string diktat_sound =
-        DIKTAT_HEADER + "06.03.2025 10:00;Anna;Herbst;Hördiktat;2.5;2-;gut (2-)\r\n";
-    const std::string diktat_torn = "07.03.2025 09:00;Ben;Herbst;Laufdiktat;1.0;2+";
-    test::write_file(noten_log(), ROWS + noten_torn);
-    test::write_file(diktat_log(), diktat_sound + diktat_torn);
+    const std::string points_torn = "07.03.2025 09:00;Gro\xC3";
+    const std::string dictation_sound =
+        DICTATION_HEADER + "06.03.2025 10:00;Anna;Herbst;Hördiktat;2.5;2-;gut (2-)\r\n";
+    const std::string dictation_torn = "07.03.2025 09:00;Ben;Herbst;Laufdiktat;1.0;2+";
+    test::write_file(points_log(), ROWS + points_torn);
+    test::write_file(dictation_log(), dictation_sound + dictation_torn);
 
     std::vector<TornRow> torn;
-    const std::vector<UnifiedRow> rows = read_both_logs(torn);
+    const std::vector<ResultRow> rows = read_combined_rows(settings, torn);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].name, "Meier; Ben");
     EXPECT_EQ(rows[2].name, "Anna");
     ASSERT_EQ(torn.size(), 2u);
-    EXPECT_EQ(torn[0].log, noten_log());
-    EXPECT_EQ(torn[1].log, diktat_log());
-    EXPECT_EQ(test::read_file(torn[0].kept_in), noten_torn);
-    EXPECT_EQ(test::read_file(torn[1].kept_in), diktat_torn);
-    EXPECT_EQ(test::read_file(noten_log()), ROWS);
-    EXPECT_EQ(test::read_file(diktat_log()), diktat_sound);
+    EXPECT_EQ(torn[0].log, points_log());
+    EXPECT_EQ(torn[1].log, dictation_log());
+    EXPECT_EQ(test::read_file(torn[0].kept_in), points_torn);
+    EXPECT_EQ(test::read_file(torn[1].kept_in), dictation_torn);
+    EXPECT_EQ(test::read_file(points_log()), ROWS);
+    EXPECT_EQ(test::read_file(dictation_log()), dictation_sound);
 
     // Told once: the logs are sound now.
     torn.clear();
-    EXPECT_EQ(read_both_logs(torn).size(), 3u);
+    EXPECT_EQ(read_combined_rows(settings, torn).size(), 3u);
     EXPECT_TRUE(torn.empty());
 }
 
 TEST_F(LogRepair, distributionReadingSetsATornRowAside) {
-    const std::string sound = DIKTAT_HEADER + "06.03.2025 10:00;Anna;Herbst;;2.5;2-;gut (2-)\r\n";
-    test::write_file(diktat_log(), sound + "07.03.2025 09:00;\"Ben");
-    std::vector<std::string> notes;
-    const std::optional<TornRow> torn = for_each_log_record(
-        diktat_log(), DIKTAT_FIELDS, [&](std::vector<std::string>& fields) {
-            notes.push_back(fields.at(5));
-        });
-    EXPECT_EQ(notes, std::vector<std::string>{"2-"});
-    ASSERT_TRUE(torn);
-    EXPECT_EQ(test::read_file(torn->kept_in), "07.03.2025 09:00;\"Ben");
-    EXPECT_EQ(test::read_file(diktat_log()), sound);
+    const std::string sound = DICTATION_HEADER + "06.03.2025 10:00;Anna;Herbst;;2.5;2-;gut (2-)\r\n";
+    test::write_file(dictation_log(), sound + "07.03.2025 09:00;\"Ben");
+    const std::optional<LogDistribution> distribution = read_dictation_distribution(settings);
+    ASSERT_TRUE(distribution);
+    EXPECT_EQ(distribution->grades.count(2), 1);
+    EXPECT_EQ(distribution->grades.total(), 1);
+    ASSERT_TRUE(distribution->torn);
+    EXPECT_EQ(test::read_file(distribution->torn->kept_in), "07.03.2025 09:00;\"Ben");
+    EXPECT_EQ(test::read_file(dictation_log()), sound);
 }
 
 TEST_F(LogRepair, logInAnotherEncodingIsStillRefusedAndLeftAsItIs) {
     const std::string latin1 = HEADER + "06.03.2025 10:00;J\xFCrgen;Mathe;40.0;2-;gut (2-)\r\n" +
                                "07.03.2025 09:00;Jan;Ma";
-    test::write_file(noten_log(), latin1);
+    test::write_file(points_log(), latin1);
     std::vector<TornRow> torn;
     try {
-        read_both_logs(torn);
+        read_combined_rows(settings, torn);
         ADD_FAILURE() << "a Latin-1 log was read";
     } catch (const Error& failure) {
         EXPECT_NE(std::string(failure.what()).find("ist nicht in UTF-8 gespeichert"),
                   std::string::npos);
     }
     EXPECT_TRUE(torn.empty());
-    EXPECT_EQ(test::read_file(noten_log()), latin1);
+    EXPECT_EQ(test::read_file(points_log()), latin1);
     EXPECT_TRUE(files_beside_the_logs().empty());
 }
 

@@ -15,109 +15,110 @@ namespace {
 class ResultLogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_clock([] { return LocalTime{2025, 3, 7, 14, 5, 3}; });
-        APP_CONFIG().set("paths", "csv_dir", path_to_utf8(csv_dir()));
+        set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 3}; });
+        settings = Settings(path_to_utf8(csv_dir()), path_to_utf8(csv_dir()));
     }
     static std::filesystem::path csv_dir() { return test::home() / "Noten"; }
-    static std::filesystem::path noten_log() { return csv_dir() / "noten_export.csv"; }
-    static std::filesystem::path diktat_log() { return csv_dir() / "diktat_export.csv"; }
+    Settings settings;
+    static std::filesystem::path points_log() { return csv_dir() / "noten_export.csv"; }
+    static std::filesystem::path dictation_log() { return csv_dir() / "diktat_export.csv"; }
 };
 
 TEST_F(ResultLogs, newPointsLogHoldsHeaderAndRow) {
-    schreibe_csv_zeile("Schüler A", "Mathe", 47.0, "2+", "gut (2+)");
-    EXPECT_EQ(test::read_file(noten_log()),
+    append_points_row(settings, {"Schüler A", "Mathe", 47.0, "2+", "gut (2+)"});
+    EXPECT_EQ(test::read_file(points_log()),
               "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
               "07.03.2025 14:05;Schüler A;Mathe;47.0;2+;gut (2+)\r\n");
 }
 
 TEST_F(ResultLogs, newDictationLogHoldsHeaderAndRow) {
-    diktat_csv_zeile("Schüler A", "Frühling", "Hördiktat", 2.5, "2-", "gut (2-)");
-    diktat_csv_zeile("-", "-", "klassisches Diktat", 0.0, "1", "sehr gut (1)");
-    EXPECT_EQ(test::read_file(diktat_log()),
+    append_dictation_row(settings, {"Schüler A", "Frühling", "Hördiktat", 2.5, "2-", "gut (2-)"});
+    append_dictation_row(settings, {"-", "-", "klassisches Diktat", 0.0, "1", "sehr gut (1)"});
+    EXPECT_EQ(test::read_file(dictation_log()),
               "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n"
               "07.03.2025 14:05;Schüler A;Frühling;Hördiktat;2.5;2-;gut (2-)\r\n"
               "07.03.2025 14:05;-;-;klassisches Diktat;0.0;1;sehr gut (1)\r\n");
 }
 
 TEST_F(ResultLogs, textsWithDelimiterQuoteAndLineBreakComeBackExactly) {
-    schreibe_csv_zeile("Meier; Anna", "Deutsch \"Lyrik\"", 41.5, "2", "gut (2)");
-    diktat_csv_zeile("Zeile\r\nzwei", "", "", 3.0, "3+", "befriedigend (3+)");
-    const auto noten = _read_noten_csv_rows();
-    ASSERT_EQ(noten.size(), 1u);
-    EXPECT_EQ(noten[0], (UnifiedRow{"07.03.2025 14:05", "Meier; Anna", "Deutsch \"Lyrik\"",
+    append_points_row(settings, {"Meier; Anna", "Deutsch \"Lyrik\"", 41.5, "2", "gut (2)"});
+    append_dictation_row(settings, {"Zeile\r\nzwei", "", "", 3.0, "3+", "befriedigend (3+)"});
+    const auto points = read_points_log(settings);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0], (ResultRow{"07.03.2025 14:05", "Meier; Anna", "Deutsch \"Lyrik\"",
                                     "Lernzielkontrolle", "41.5", "2", "gut (2)"}));
-    const auto diktat = _read_diktat_csv_rows();
-    ASSERT_EQ(diktat.size(), 1u);
-    EXPECT_EQ(diktat[0], (UnifiedRow{"07.03.2025 14:05", "Zeile\r\nzwei", "-", "Diktat", "3.0",
+    const auto dictation = read_dictation_log(settings);
+    ASSERT_EQ(dictation.size(), 1u);
+    EXPECT_EQ(dictation[0], (ResultRow{"07.03.2025 14:05", "Zeile\r\nzwei", "-", "Diktat", "3.0",
                                      "3+", "befriedigend (3+)"}));
 }
 
 TEST_F(ResultLogs, zeroLengthLogGetsItsHeaderSoNoRowIsLost) {
-    test::write_file(noten_log(), "");
-    schreibe_csv_zeile("A", "B", 1.0, "6", "ungenügend (6)");
-    EXPECT_EQ(test::read_file(noten_log()),
+    test::write_file(points_log(), "");
+    append_points_row(settings, {"A", "B", 1.0, "6", "ungenügend (6)"});
+    EXPECT_EQ(test::read_file(points_log()),
               "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
               "07.03.2025 14:05;A;B;1.0;6;ungenügend (6)\r\n");
-    EXPECT_EQ(_read_noten_csv_rows().size(), 1u);
+    EXPECT_EQ(read_points_log(settings).size(), 1u);
 }
 
 TEST_F(ResultLogs, rowAfterAnOpenLastLineStartsOnItsOwnLine) {
-    test::write_file(noten_log(), "Datum;Name;Fach;Punkte;Note;Beschreibung\r\nx;A;M;1.0;6;u");
-    schreibe_csv_zeile("B", "M", 2.0, "6", "ungenügend (6)");
-    const auto rows = _read_noten_csv_rows();
+    test::write_file(points_log(), "Datum;Name;Fach;Punkte;Note;Beschreibung\r\nx;A;M;1.0;6;u");
+    append_points_row(settings, {"B", "M", 2.0, "6", "ungenügend (6)"});
+    const auto rows = read_points_log(settings);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].beschreibung, "u");
+    EXPECT_EQ(rows[0].description, "u");
     EXPECT_EQ(rows[1].name, "B");
 }
 
 TEST_F(ResultLogs, readersSkipShortRowsIgnoreExtraFieldsAndDropTheFirstRow) {
-    test::write_file(noten_log(),
+    test::write_file(points_log(),
                      "d;n;f;p;n;b\r\n"          // dropped whatever it holds
                      "\r\n"                     // blank line
                      "1;2;3;4;5\r\n"            // too short
                      "1;Ann;;4;5;6;7;8\r\n");   // extra fields, empty subject
-    EXPECT_EQ(_read_noten_csv_rows(),
-              (std::vector<UnifiedRow>{{"1", "Ann", "-", "Lernzielkontrolle", "4", "5", "6"}}));
+    EXPECT_EQ(read_points_log(settings),
+              (std::vector<ResultRow>{{"1", "Ann", "-", "Lernzielkontrolle", "4", "5", "6"}}));
 
-    test::write_file(diktat_log(),
+    test::write_file(dictation_log(),
                      "\xEF\xBB\xBF" "Datum;Name\r\n"
                      "1;;T;;5;2+;gut (2+)\r\n"
                      "1;2;3;4;5;6\r\n");        // six fields are too few here
-    EXPECT_EQ(_read_diktat_csv_rows(),
-              (std::vector<UnifiedRow>{{"1", "", "T", "Diktat", "5", "2+", "gut (2+)"}}));
+    EXPECT_EQ(read_dictation_log(settings),
+              (std::vector<ResultRow>{{"1", "", "T", "Diktat", "5", "2+", "gut (2+)"}}));
 }
 
 TEST_F(ResultLogs, headerRemovedByHandCostsTheFirstDataRow) {
-    test::write_file(noten_log(), "1;A;M;1.0;6;u\r\n2;B;M;1.0;6;u\r\n");
-    const auto rows = _read_noten_csv_rows();
+    test::write_file(points_log(), "1;A;M;1.0;6;u\r\n2;B;M;1.0;6;u\r\n");
+    const auto rows = read_points_log(settings);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].name, "B");
 }
 
 TEST_F(ResultLogs, missingLogIsEmptyAndItsFolderExistsAfterwards) {
-    EXPECT_TRUE(_read_noten_csv_rows().empty());
-    EXPECT_TRUE(_read_diktat_csv_rows().empty());
+    EXPECT_TRUE(read_points_log(settings).empty());
+    EXPECT_TRUE(read_dictation_log(settings).empty());
     EXPECT_TRUE(std::filesystem::is_directory(csv_dir()));
 }
 
 TEST_F(ResultLogs, logThatIsNotUtf8IsAFailure) {
-    test::write_file(noten_log(), "Datum\r\n1;M\xFC;M;1;6;u\r\n");
-    EXPECT_THROW(_read_noten_csv_rows(), Error);
+    test::write_file(points_log(), "Datum\r\n1;M\xFC;M;1;6;u\r\n");
+    EXPECT_THROW(read_points_log(settings), Error);
 }
 
 TEST_F(ResultLogs, writeFailuresReachTheCallerAndLeaveNoPartialRow) {
-    std::filesystem::create_directories(noten_log());  // a folder in place of the log
-    EXPECT_THROW(schreibe_csv_zeile("A", "B", 1.0, "6", "u"), Error);
+    std::filesystem::create_directories(points_log());  // a folder in place of the log
+    EXPECT_THROW(append_points_row(settings, {"A", "B", 1.0, "6", "u"}), Error);
 
-    diktat_csv_zeile("A", "B", "C", 1.0, "6", "u");
-    const std::string before = test::read_file(diktat_log());
-    test_hooks::fail_write_to(diktat_log());
-    EXPECT_THROW(diktat_csv_zeile("A", "B", "C", 2.0, "6", "u"), Error);
-    EXPECT_EQ(test::read_file(diktat_log()), before);
+    append_dictation_row(settings, {"A", "B", "C", 1.0, "6", "u"});
+    const std::string before = test::read_file(dictation_log());
+    test_hooks::fail_write_to(dictation_log());
+    EXPECT_THROW(append_dictation_row(settings, {"A", "B", "C", 2.0, "6", "u"}), Error);
+    EXPECT_EQ(test::read_file(dictation_log()), before);
 
     test::write_file(test::home() / "blocker", "x");
-    APP_CONFIG().set("paths", "csv_dir", path_to_utf8(test::home() / "blocker"));
-    EXPECT_THROW(diktat_csv_zeile("A", "B", "C", 1.0, "6", "u"), Error);
+    settings = Settings(path_to_utf8(test::home() / "blocker"), path_to_utf8(csv_dir()));
+    EXPECT_THROW(append_dictation_row(settings, {"A", "B", "C", 1.0, "6", "u"}), Error);
 }
 
 }  // namespace
@@ -127,23 +128,43 @@ namespace zensomat {
 namespace {
 
 TEST_F(ResultLogs, bothLogsGivePointsRowsFirstEachInFileOrder) {
-    diktat_csv_zeile("D1", "T", "Hördiktat", 1.0, "2+", "gut (2+)");
-    schreibe_csv_zeile("P1", "M", 1.0, "6", "ungenügend (6)");
-    diktat_csv_zeile("D2", "T", "", 2.0, "2", "gut (2)");
-    schreibe_csv_zeile("P2", "M", 2.0, "6", "ungenügend (6)");
+    append_dictation_row(settings, {"D1", "T", "Hördiktat", 1.0, "2+", "gut (2+)"});
+    append_points_row(settings, {"P1", "M", 1.0, "6", "ungenügend (6)"});
+    append_dictation_row(settings, {"D2", "T", "", 2.0, "2", "gut (2)"});
+    append_points_row(settings, {"P2", "M", 2.0, "6", "ungenügend (6)"});
     std::vector<std::string> names;
     std::vector<TornRow> torn;
-    for (const UnifiedRow& row : read_both_logs(torn)) {
+    for (const ResultRow& row : read_combined_rows(settings, torn)) {
         names.push_back(row.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"P1", "P2", "D1", "D2"}));
-    EXPECT_EQ(read_both_logs(torn).back().art, "Diktat");
+    EXPECT_EQ(read_combined_rows(settings, torn).back().kind, "Diktat");
     EXPECT_TRUE(torn.empty());
+}
+
+TEST_F(ResultLogs, dictationDistributionCountsTheGradeOfEveryRecordWithSixFields) {
+    EXPECT_EQ(read_dictation_distribution(settings), std::nullopt);
+    test::write_file(dictation_log(),
+                     "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n"
+                     "1;Anna;T;A;1.0;2+;gut (2+)\r\n"
+                     "1;Ben;T;A;1.0;2\r\n"        // six fields: counted
+                     "1;Cem;T;A;1.0\r\n"          // five: not counted
+                     "1;Dana;T;A;1.0;x;?\r\n"     // no digit first: a 6
+                     "1;Emil;T;A;1.0;0;?\r\n");   // outside 1 to 6: the total only
+    const std::optional<LogDistribution> distribution = read_dictation_distribution(settings);
+    ASSERT_TRUE(distribution);
+    EXPECT_EQ(distribution->grades.count(2), 2);
+    EXPECT_EQ(distribution->grades.count(6), 1);
+    EXPECT_EQ(distribution->grades.total(), 4);
+    EXPECT_EQ(distribution->torn, std::nullopt);
+
+    test::write_file(dictation_log(), "Datum\r\n1;M\xFC;T;A;1.0;1;sehr gut (1)\r\n");
+    EXPECT_THROW(read_dictation_distribution(settings), Error);
 }
 
 TEST_F(ResultLogs, bothLogsMissingGiveNothing) {
     std::vector<TornRow> torn;
-    EXPECT_TRUE(read_both_logs(torn).empty());
+    EXPECT_TRUE(read_combined_rows(settings, torn).empty());
     EXPECT_TRUE(torn.empty());
 }
 

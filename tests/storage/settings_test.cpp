@@ -4,6 +4,7 @@
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
+#include "storage/result_files.hpp"
 #include "storage/settings.hpp"
 #include "tests/support/temp_home.hpp"
 
@@ -22,18 +23,19 @@ std::string home_config() { return config_dir_text(); }
 
 TEST(Settings, firstStartWritesExactlyFourLines) {
     create_config_dir();
-    const IniTable table = load_app_config();
-    EXPECT_EQ(test::read_file(CONFIG_INI_FILE()),
+    const Settings settings = Settings::load();
+    EXPECT_EQ(Settings::file(), test::home() / ".zensomat" / "config.ini");
+    EXPECT_EQ(test::read_file(Settings::file()),
               lf("[paths]\ncsv_dir = " + home_config() + "\npdf_dir = " + home_config() + "\n\n"));
-    EXPECT_EQ(table.get("paths", "csv_dir"), home_config());
-    EXPECT_EQ(table.get("paths", "pdf_dir"), home_config());
+    EXPECT_EQ(settings.csv_folder(), home_config());
+    EXPECT_EQ(settings.pdf_folder(), home_config());
     EXPECT_EQ(home_config(), path_to_utf8(test::home() / ".zensomat"));
 }
 
 struct IniCase {
     const char* name;
     std::string file;
-    std::string csv_dir;  // "" stands for CONFIG_DIR
+    std::string csv_dir;  // "" stands for config_dir
     std::string pdf_dir;
     std::string saved;    // the file after a save, with LF; "" when not checked
 };
@@ -72,82 +74,105 @@ TEST(Settings, readsHandWrittenFilesForgivingly) {
          "", "", "[paths]\ncsv_dir = @\npdf_dir = @\n\n"},
     };
     for (const auto& c : cases) {
-        test::write_file(CONFIG_INI_FILE(), c.file);
-        const IniTable table = load_app_config();
-        EXPECT_EQ(table.get("paths", "csv_dir"), c.csv_dir.empty() ? home_config() : c.csv_dir)
+        test::write_file(Settings::file(), c.file);
+        Settings settings = Settings::load();
+        EXPECT_EQ(settings.csv_folder(), c.csv_dir.empty() ? home_config() : c.csv_dir)
             << c.name;
-        EXPECT_EQ(table.get("paths", "pdf_dir"), c.pdf_dir.empty() ? home_config() : c.pdf_dir)
+        EXPECT_EQ(settings.pdf_folder(), c.pdf_dir.empty() ? home_config() : c.pdf_dir)
             << c.name;
-        EXPECT_EQ(test::read_file(CONFIG_INI_FILE()), c.file) << c.name << ": loading wrote";
+        EXPECT_EQ(test::read_file(Settings::file()), c.file) << c.name << ": loading wrote";
         if (!c.saved.empty()) {
-            save_app_config(table);
+            settings.set_folders(settings.csv_folder(), settings.pdf_folder());
             std::string expected = c.saved;
             for (std::size_t at; (at = expected.find('@')) != std::string::npos;) {
                 expected.replace(at, 1, home_config());
             }
-            EXPECT_EQ(test::read_file(CONFIG_INI_FILE()), lf(expected)) << c.name;
+            EXPECT_EQ(test::read_file(Settings::file()), lf(expected)) << c.name;
         }
     }
 }
 
 TEST(Settings, unreadableFileLeavesTheDefaultsAndTheFileAlone) {
-    std::filesystem::create_directories(CONFIG_INI_FILE());  // a folder where the file should be
-    const IniTable table = load_app_config();
-    EXPECT_EQ(table.get("paths", "csv_dir"), home_config());
-    EXPECT_TRUE(std::filesystem::is_directory(CONFIG_INI_FILE()));
+    std::filesystem::create_directories(Settings::file());  // a folder where the file should be
+    const Settings settings = Settings::load();
+    EXPECT_EQ(settings.csv_folder(), home_config());
+    EXPECT_TRUE(std::filesystem::is_directory(Settings::file()));
 }
 
 TEST(Settings, fileThatCannotBeWrittenAtFirstStartStopsTheStart) {
     test::write_file(test::home() / ".zensomat", "a file in place of the folder");
-    EXPECT_THROW(load_app_config(), Error);
+    EXPECT_THROW(Settings::load(), Error);
 }
 
-TEST(Settings, failedSaveKeepsTheOldFile) {
+TEST(Settings, newFolders_areSavedWithTheOtherSectionsAndTakeEffect) {
+    test::write_file(Settings::file(), "[andere]\nx = 1\n[paths]\ncsv_dir = /alt\n");
+    Settings settings = Settings::load();
+    settings.set_folders("/daten/noten", "/daten/berichte");
+    EXPECT_EQ(settings.csv_folder(), "/daten/noten");
+    EXPECT_EQ(settings.pdf_folder(), "/daten/berichte");
+    EXPECT_EQ(test::read_file(Settings::file()),
+              lf("[paths]\ncsv_dir = /daten/noten\npdf_dir = /daten/berichte\n\n"
+                 "[andere]\nx = 1\n\n"));
+    EXPECT_EQ(Settings::load(), settings);
+}
+
+TEST(Settings, failedSaveKeepsTheOldFileAndTheOldFolders) {
     create_config_dir();
-    const IniTable table = load_app_config();
-    const std::string before = test::read_file(CONFIG_INI_FILE());
-    IniTable changed = table;
-    changed.set("paths", "csv_dir", "/elsewhere");
-    test_hooks::fail_write_to(CONFIG_INI_FILE());
-    EXPECT_THROW(save_app_config(changed), Error);
-    EXPECT_EQ(test::read_file(CONFIG_INI_FILE()), before);
+    Settings settings = Settings::load();
+    const std::string before = test::read_file(Settings::file());
+    test_hooks::fail_write_to(Settings::file());
+    EXPECT_THROW(settings.set_folders("/elsewhere", "/elsewhere"), Error);
+    EXPECT_EQ(test::read_file(Settings::file()), before);
+    EXPECT_EQ(settings.csv_folder(), home_config());
+    EXPECT_EQ(settings.pdf_folder(), home_config());
+}
+
+TEST(Settings, heldInMemory_writeNothingUntilSaved) {
+    const Settings defaults;
+    EXPECT_EQ(defaults.csv_folder(), home_config());
+    EXPECT_EQ(defaults.pdf_folder(), home_config());
+    const Settings chosen("/a", "/b");
+    EXPECT_EQ(chosen.csv_folder(), "/a");
+    EXPECT_EQ(chosen.pdf_folder(), "/b");
+    EXPECT_FALSE(std::filesystem::exists(Settings::file()));
 }
 
 TEST(ResultPaths, followTheSettingsAndCreateTheirFolders) {
-    APP_CONFIG().set("paths", "csv_dir", path_to_utf8(test::home() / "csv" / "deep"));
-    APP_CONFIG().set("paths", "pdf_dir", path_to_utf8(test::home() / "pdf" / "deeper"));
-    EXPECT_EQ(get_noten_export_file(), test::home() / "csv" / "deep" / "noten_export.csv");
-    EXPECT_EQ(get_diktat_export_file(), test::home() / "csv" / "deep" / "diktat_export.csv");
-    EXPECT_EQ(get_gesamt_csv_file(), test::home() / "csv" / "deep" / "gesamt_export.csv");
-    EXPECT_EQ(get_gesamt_pdf_file(), test::home() / "pdf" / "deeper" / "gesamt_export.pdf");
+    const Settings settings(path_to_utf8(test::home() / "csv" / "deep"),
+                            path_to_utf8(test::home() / "pdf" / "deeper"));
+    EXPECT_EQ(points_log_file(settings), test::home() / "csv" / "deep" / "noten_export.csv");
+    EXPECT_EQ(dictation_log_file(settings), test::home() / "csv" / "deep" / "diktat_export.csv");
+    EXPECT_EQ(overview_csv_file(settings), test::home() / "csv" / "deep" / "gesamt_export.csv");
+    EXPECT_EQ(overview_pdf_file(settings),
+              test::home() / "pdf" / "deeper" / "gesamt_export.pdf");
     EXPECT_TRUE(std::filesystem::is_directory(test::home() / "pdf" / "deeper"));
     EXPECT_FALSE(std::filesystem::exists(test::home() / "pdf" / "deeper" / "gesamt_export.pdf"));
 }
 
-TEST(ResultPaths, withoutSettingsUseTheConfigFolder) {
-    EXPECT_EQ(get_noten_export_file(), CONFIG_DIR() / "noten_export.csv");
-    EXPECT_TRUE(std::filesystem::is_directory(CONFIG_DIR()));
+TEST(ResultPaths, defaultSettingsUseTheConfigFolder) {
+    EXPECT_EQ(points_log_file(Settings()), test::home() / ".zensomat" / "noten_export.csv");
+    EXPECT_TRUE(std::filesystem::is_directory(test::home() / ".zensomat"));
 }
 
 TEST(ResultPaths, absurdFolderValueCountsAsMissing) {
     // Ten megabytes once kept the first calculation waiting for minutes.
-    test::write_file(CONFIG_INI_FILE(), "[paths]\ncsv_dir = /" + std::string(10'000'000, 'a') + "\n");
-    APP_CONFIG() = load_app_config();
-    EXPECT_EQ(get_noten_export_file(), CONFIG_DIR() / "noten_export.csv");
+    test::write_file(Settings::file(),
+                     "[paths]\ncsv_dir = /" + std::string(10'000'000, 'a') + "\n");
+    EXPECT_EQ(points_log_file(Settings::load()), config_dir() / "noten_export.csv");
     for (const std::string& value : {std::string(), "/" + std::string(4096, 'b')}) {
-        APP_CONFIG().set("paths", "pdf_dir", value);  // as the dialog could set it
-        EXPECT_EQ(get_gesamt_pdf_file(), CONFIG_DIR() / "gesamt_export.pdf");
+        const Settings settings("/csv", value);  // as the dialog could set it
+        EXPECT_EQ(overview_pdf_file(settings), config_dir() / "gesamt_export.pdf");
     }
 }
 
 TEST(ResultPaths, failWhenAFileStandsInTheWay) {
     test::write_file(test::home() / "blocker", "x");
-    APP_CONFIG().set("paths", "csv_dir", path_to_utf8(test::home() / "blocker"));
-    APP_CONFIG().set("paths", "pdf_dir", path_to_utf8(test::home() / "pdf"));
-    EXPECT_THROW(get_noten_export_file(), Error);
-    EXPECT_THROW(get_diktat_export_file(), Error);
-    EXPECT_THROW(get_gesamt_csv_file(), Error);
-    EXPECT_NO_THROW(get_gesamt_pdf_file());
+    const Settings settings(path_to_utf8(test::home() / "blocker"),
+                            path_to_utf8(test::home() / "pdf"));
+    EXPECT_THROW(points_log_file(settings), Error);
+    EXPECT_THROW(dictation_log_file(settings), Error);
+    EXPECT_THROW(overview_csv_file(settings), Error);
+    EXPECT_NO_THROW(overview_pdf_file(settings));
 }
 
 }  // namespace
@@ -159,8 +184,7 @@ namespace {
 TEST(ResultPaths, relativeFolderIsTakenFromTheWorkingDirectory) {
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(test::home());
-    APP_CONFIG().set("paths", "csv_dir", "~/Noten");
-    const auto path = get_noten_export_file();
+    const auto path = points_log_file(Settings("~/Noten", "~/Noten"));
     std::filesystem::current_path(before);
     EXPECT_EQ(path, std::filesystem::path("~/Noten/noten_export.csv"));
     EXPECT_TRUE(std::filesystem::is_directory(test::home() / "~" / "Noten"));

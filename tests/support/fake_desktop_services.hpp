@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/desktop_services.hpp"
 #include "common/errors.hpp"
+#include "ui/desktop_services.hpp"
 
 namespace zensomat::test {
 
@@ -16,7 +16,7 @@ namespace zensomat::test {
 class FakeDesktopServices : public DesktopServices {
 public:
     struct Box {
-        std::string kind;  // "information", "warning", "error", "question", "frage_ja_nein"
+        std::string kind;  // "information", "warning", "error", "question", "yes_no"
         std::string title;
         std::string text;
 
@@ -42,15 +42,15 @@ public:
     void error(const std::string& title, const std::string& text) override {
         boxes.push_back({"error", title, text});
     }
-    bool standard_question(const std::string& title, const std::string& text,
-                           DefaultAnswer default_answer = DefaultAnswer::No) override {
+    bool ask_standard_question(const std::string& title, const std::string& text,
+                               DefaultAnswer default_answer = DefaultAnswer::No) override {
         boxes.push_back({"question", title, text});
         question_defaults.push_back(default_answer);
         return next_answer();
     }
-    bool frage_ja_nein(const std::string& title, const std::string& text,
-                       DefaultAnswer default_answer = DefaultAnswer::No) override {
-        boxes.push_back({"frage_ja_nein", title, text});
+    bool ask_yes_no(const std::string& title, const std::string& text,
+                    DefaultAnswer default_answer = DefaultAnswer::No) override {
+        boxes.push_back({"yes_no", title, text});
         question_defaults.push_back(default_answer);
         return next_answer();
     }

@@ -10,7 +10,6 @@
 #include "common/file_io.hpp"
 #include "common/program_folders.hpp"
 #include "common/time_stamp.hpp"
-#include "storage/settings.hpp"
 
 namespace zensomat::test {
 
@@ -39,8 +38,7 @@ class FreshHome : public ::testing::EmptyTestEventListener {
 #else
         setenv("HOME", current_home.c_str(), 1);
 #endif
-        zensomat::testing::reset_program_folders();
-        APP_CONFIG() = IniTable{};
+        zensomat::test_hooks::reset_program_folders();
         set_clock({});
         zensomat::test_hooks::clear_write_failures();
     }

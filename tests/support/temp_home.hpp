@@ -12,7 +12,7 @@ const std::filesystem::path& home();
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::string read_file(const std::filesystem::path& path);
 
-// Installs the per-test home folder, clock and settings reset (called from main).
+// Installs the per-test home folder, clock and write-failure reset (called from main).
 void install_fresh_home_per_test();
 
 }  // namespace zensomat::test

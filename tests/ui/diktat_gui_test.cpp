@@ -6,7 +6,7 @@
 
 #include "common/errors.hpp"
 #include "common/platform.hpp"
-#include "grading/dictation.hpp"
+#include "grading/error_limits_file.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/diktat_grenzen_dialog.hpp"
@@ -21,7 +21,7 @@ class DiktatGuiTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        view = new DiktatGUI(content.get(), desktop);
+        view = new DiktatGUI(content.get(), settings, desktop);
     }
     void calculate(const QString& fehler) {
         type_into(view->e_fehler, fehler);
@@ -203,13 +203,13 @@ TEST_F(GrenzenDialogTest, refusesFallingLimitsAndAcceptsEqualNeighbours) {
     type_into(entry(dialog, "2"), QStringLiteral("eins"));
     save(dialog);
     EXPECT_EQ(desktop.boxes.back().text, "Bitte gültige Zahlen eingeben (z. B. 1.5).");
-    EXPECT_FALSE(std::filesystem::exists(DIKTAT_CONFIG_FILE()));
+    EXPECT_FALSE(std::filesystem::exists(error_limits_file()));
 
     type_into(entry(dialog, "2"), QStringLiteral("1"));
     save(dialog);
     EXPECT_EQ(desktop.boxes.size(), 2u);
     EXPECT_NE(text_of(view->lbl_info).find("2+≤1.0   2≤1.0   2-≤2.5"), std::string::npos);
-    EXPECT_EQ(lade_diktat_schluessel()[3], (Grenze{"2", 1.0}));
+    EXPECT_EQ(load_error_limits()[3], (ErrorLimit{"2", 1.0}));
     calculate(QStringLiteral("1"));
     EXPECT_EQ(text_of(view->lbl_note), "gut (2+)  –  1.0 Fehler");
 }
@@ -226,14 +226,14 @@ TEST_F(GrenzenDialogTest, refusesLimitsThatAreNotFinite) {
         EXPECT_EQ(desktop.boxes, std::vector{refusal}) << text;
         EXPECT_TRUE(dialog->isVisible());
     }
-    EXPECT_FALSE(std::filesystem::exists(DIKTAT_CONFIG_FILE()));
-    EXPECT_EQ(view->grenzen, DIKTAT_DEFAULT());
+    EXPECT_FALSE(std::filesystem::exists(error_limits_file()));
+    EXPECT_EQ(view->grenzen, default_error_limits());
 }
 
 TEST_F(GrenzenDialogTest, fallingFileIsShownAsItStandsButCannotBeSavedUnchanged) {
-    speichere_diktat_schluessel({{"6", 16.0}, {"1", 0.0}});
+    save_error_limits({{"6", 16.0}, {"1", 0.0}});
     delete view;
-    view = new DiktatGUI(content.get(), desktop);
+    view = new DiktatGUI(content.get(), settings, desktop);
     EXPECT_EQ(text_of(view->lbl_info), "Fehlergrenzen:  6≤16.0   1≤0.0");
     DiktatGrenzenDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
@@ -245,9 +245,9 @@ TEST_F(GrenzenDialogTest, fallingFileIsShownAsItStandsButCannotBeSavedUnchanged)
 }
 
 TEST_F(GrenzenDialogTest, emptyLimitsSayThatThereAreNoGrades) {
-    speichere_diktat_schluessel({});
+    save_error_limits({});
     delete view;
-    view = new DiktatGUI(content.get(), desktop);
+    view = new DiktatGUI(content.get(), settings, desktop);
     EXPECT_EQ(text_of(view->lbl_info), "Fehlergrenzen:  ");
     DiktatGrenzenDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
@@ -259,16 +259,16 @@ TEST_F(GrenzenDialogTest, emptyLimitsSayThatThereAreNoGrades) {
 }
 
 TEST_F(GrenzenDialogTest, limitsFileThatCannotBeWrittenShowsTheReasonAndKeepsTheViewsLimits) {
-    std::filesystem::create_directories(DIKTAT_CONFIG_FILE());  // a folder where the file belongs
-    Grenzen typed = DIKTAT_DEFAULT();
-    typed.back().max_fehler = 20.0;
+    std::filesystem::create_directories(error_limits_file());  // a folder where the file belongs
+    ErrorLimits typed = default_error_limits();
+    typed.back().max_errors = 20.0;
     std::string reason;
     try {
-        speichere_diktat_schluessel(typed);
+        save_error_limits(typed);
     } catch (const Error& error) {
         reason = error.what();
     }
-    ASSERT_NE(reason.find(path_to_utf8(DIKTAT_CONFIG_FILE())), std::string::npos) << reason;
+    ASSERT_NE(reason.find(path_to_utf8(error_limits_file())), std::string::npos) << reason;
 
     const std::string info = text_of(view->lbl_info);
     DiktatGrenzenDialog* dialog = open();
@@ -277,9 +277,9 @@ TEST_F(GrenzenDialogTest, limitsFileThatCannotBeWrittenShowsTheReasonAndKeepsThe
     save(dialog);
     EXPECT_EQ(desktop.boxes, (std::vector<FakeDesktopServices::Box>{{"error", "Fehler", reason}}));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(view->grenzen, DIKTAT_DEFAULT());
+    EXPECT_EQ(view->grenzen, default_error_limits());
     EXPECT_EQ(text_of(view->lbl_info), info);
-    EXPECT_TRUE(std::filesystem::is_directory(DIKTAT_CONFIG_FILE()));
+    EXPECT_TRUE(std::filesystem::is_directory(error_limits_file()));
 }
 
 }  // namespace

@@ -23,9 +23,9 @@
 #include <functional>
 #include <set>
 
-#include "common/desktop_services.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/changelog_window.hpp"
+#include "ui/desktop_services.hpp"
 #include "ui/diktat_grenzen_dialog.hpp"
 #include "ui/diktat_gui.hpp"
 #include "ui/frage_ja_nein.hpp"
@@ -140,7 +140,7 @@ protected:
         QApplication::setPalette(dark_desktop_palette());
         _style();
         root = std::make_unique<QMainWindow>();
-        main_view = new MainView(root.get(), desktop);
+        main_view = new MainView(root.get(), settings, desktop);
         root->show();
     }
     void TearDown() override {
@@ -176,7 +176,7 @@ TEST_F(LookTest, everyWindowIsReadableUnderADarkThemeOnOneBackgroundAndFitsASmal
              return main_window->findChild<DiktatGrenzenDialog*>();
          }},
         {"Speicherorte", [&]() -> QWidget* {
-             open_speicherorte_dialog(main_window, desktop);
+             open_speicherorte_dialog(main_window, settings, desktop);
              return main_window->findChild<SpeicherorteDialog*>();
          }},
         {"Frage", [&]() -> QWidget* {
@@ -194,8 +194,12 @@ TEST_F(LookTest, everyWindowIsReadableUnderADarkThemeOnOneBackgroundAndFitsASmal
                                      {"1.7.0", "Schnellere Übersicht.", "https://example.org/"});
          }},
         {"Notenspiegel", [&]() -> QWidget* {
+             GradeDistribution grades;
+             for (const char* grade : {"1", "1-", "1", "2"}) {
+                 grades.add_grade(grade);
+             }
              return new NotenspiegelWindow(in_view("punkte"), QStringLiteral("Notenspiegel"),
-                                           QStringLiteral("Notenspiegel"), {3, 1, 0, 0, 0, 0}, 4);
+                                           QStringLiteral("Notenspiegel"), grades);
          }},
         {"Changelog", [&]() -> QWidget* {
              return new ChangelogWindow(in_view("punkte"), "Version 1.6.1\n- Neu: dunkle Themen");
@@ -348,9 +352,9 @@ TEST_F(GermanDialogs, standardYesNoBoxIsGermanAndReturnAnswersNo) {
         EXPECT_EQ(focus, box->button(QMessageBox::No));
         QTest::keyClick(focus ? focus : box, Qt::Key_Return);
     });
-    EXPECT_FALSE(desktop.standard_question("Zurücksetzen",
-                                           "Möchtest du die Diktat-Ergebnisse (CSV) löschen?",
-                                           DefaultAnswer::No));
+    EXPECT_FALSE(desktop.ask_standard_question("Zurücksetzen",
+                                               "Möchtest du die Diktat-Ergebnisse (CSV) löschen?",
+                                               DefaultAnswer::No));
     EXPECT_TRUE(seen);
 }
 

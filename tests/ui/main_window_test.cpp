@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         ViewTest::SetUp();
         root = std::make_unique<QMainWindow>();
-        start_app(root.get(), desktop);
+        start_app(root.get(), settings, desktop);
         main_view = root->findChild<MainView*>();
         ASSERT_NE(main_view, nullptr);
     }
@@ -41,7 +41,8 @@ protected:
 
 TEST_F(MainWindowTest, showsTitleMenuHeaderAndStartText) {
     EXPECT_TRUE(root->isVisible());
-    EXPECT_EQ(root->windowTitle(), QStringLiteral("Zensomat - Kreidora  –  v1.6.1"));
+    EXPECT_EQ(root->windowTitle(),
+              QStringLiteral("Zensomat - Kreidora  –  v" ZENSOMAT_PROJECT_VERSION));
     const auto menus = root->menuBar()->actions();
     ASSERT_EQ(menus.size(), 1);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("Einstellungen"));
@@ -67,7 +68,9 @@ TEST_F(MainWindowTest, modeButtonsAlwaysBuildAFreshView) {
     ASSERT_FALSE(first.isNull());
     type_into(first->e_name, QStringLiteral("Anna"));
     type_into(first->e_max, QStringLiteral("20"));
-    first->statistik[0] = 3;
+    for (int i = 0; i < 3; ++i) {
+        first->statistik.add_grade("1");
+    }
 
     click("mode_punkte");
     EXPECT_TRUE(first.isNull());
@@ -75,7 +78,7 @@ TEST_F(MainWindowTest, modeButtonsAlwaysBuildAFreshView) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(text_of(second->e_name), "");
     EXPECT_EQ(text_of(second->e_max), "50");
-    EXPECT_EQ(second->statistik[0], 0);
+    EXPECT_EQ(second->statistik.total(), 0);
     EXPECT_EQ(root->findChild<QLabel*>("start_title"), nullptr);
 
     click("mode_diktat");
@@ -87,7 +90,7 @@ TEST_F(MainWindowTest, modeSwitchClosesTheWindowsTheOldViewOpened) {
     click("mode_punkte");
     auto* view = root->findChild<NotenGUI*>();
     ASSERT_NE(view, nullptr);
-    view->statistik[1] = 1;
+    view->statistik.add_grade("2");
     view->_zeige_spiegel();
     view->actions._zeige_changelog();
     QPointer<NotenspiegelWindow> spiegel = root->findChild<NotenspiegelWindow*>();
@@ -112,6 +115,7 @@ TEST_F(MainWindowTest, windowSizeFollowsItsContent) {
 }
 
 TEST(MainWindowStart, isNeverShownWithoutItsContent) {
+    Settings settings;
     FakeDesktopServices desktop;
     ManualTimers timers;
     QMainWindow root;
@@ -125,23 +129,25 @@ TEST(MainWindowStart, isNeverShownWithoutItsContent) {
                 ++shows;
                 complete = window->findChild<QLabel*>("header_logo") != nullptr &&
                            window->findChild<QLabel*>("start_title") != nullptr &&
-                           window->windowTitle() == QStringLiteral("Zensomat - Kreidora  –  v1.6.1");
+                           window->windowTitle() ==
+                               QStringLiteral("Zensomat - Kreidora  –  v" ZENSOMAT_PROJECT_VERSION);
             }
             return false;
         }
     } watcher;
     root.installEventFilter(&watcher);
-    start_app(&root, desktop);
+    start_app(&root, settings, desktop);
     EXPECT_EQ(watcher.shows, 1);
     EXPECT_TRUE(watcher.complete);
 }
 
 TEST(MainWindowWithoutLogo, showsTheBrandInBold) {
-    zensomat::testing::set_base_dir(home() / "leer");
+    zensomat::test_hooks::set_data_dir(home() / "leer");
+    Settings settings;
     FakeDesktopServices desktop;
     QMainWindow root;
     ::testing::internal::CaptureStdout();
-    new MainView(&root, desktop);
+    new MainView(&root, settings, desktop);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");  // the header reports nothing
     auto* brand = child<QLabel>(&root, "header_brand");
     ASSERT_NE(brand, nullptr);

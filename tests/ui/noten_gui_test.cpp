@@ -6,7 +6,7 @@
 #include "common/errors.hpp"
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
-#include "grading/points.hpp"
+#include "grading/percentage_key_file.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/noten_gui.hpp"
@@ -22,7 +22,7 @@ class NotenGuiTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        view = new NotenGUI(content.get(), desktop);
+        view = new NotenGUI(content.get(), settings, desktop);
     }
 
     void calculate(const QString& max, const QString& punkte) {
@@ -127,7 +127,7 @@ TEST_F(NotenGuiTest, logThatCannotBeWrittenStillShowsAndCountsTheGrade) {
     view->lbl_note->ensurePolished();
     EXPECT_EQ(view->lbl_note->palette().color(QPalette::WindowText).name(), "#2e7d32");
     EXPECT_EQ(view->lbl_note->font(), view->result_panel->note_base_font);
-    EXPECT_EQ(view->statistik[5], 1);
+    EXPECT_EQ(view->statistik.count(6), 1);
 }
 
 TEST_F(NotenGuiTest, statusLineTurnsStaleOnEditsAndFocusLoss) {
@@ -185,7 +185,7 @@ TEST_F(NotenGuiTest, animationWithRealTimersEndsQuietlyAfterTheViewIsGone) {
     delete view;
     EXPECT_TRUE(label.isNull());
     QTest::qWait(250);  // the pending steps come due now and must find nothing to do
-    auto* next = new NotenGUI(content.get(), desktop);
+    auto* next = new NotenGUI(content.get(), settings, desktop);
     EXPECT_EQ(text_of(next->lbl_note), "–");
 }
 
@@ -195,7 +195,7 @@ TEST_F(NotenGuiTest, distributionShowsSharesRoundedHalfToEven) {
     for (int i = 0; i < 15; ++i) {
         press_return(view->e_punkte);  // fifteen grade 6
     }
-    ASSERT_EQ(view->statistik[0] + view->statistik[5], 16);
+    ASSERT_EQ(view->statistik.count(1) + view->statistik.count(6), 16);
     child<QAction>(view, "action_spiegel")->trigger();
     auto* window = content->findChild<NotenspiegelWindow*>();
     ASSERT_NE(window, nullptr);
@@ -257,7 +257,7 @@ TEST_F(ProzentDialogTest, showsTheKeyWithOneDecimalAndSavesTheNewKey) {
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(text_of(view->lbl_info), "Prozentgrenzen:  1:98  2:85  3:70  4:50  5:25  6:0");
-    EXPECT_EQ(lade_schluessel().at(1), 97.5);
+    EXPECT_EQ(load_percentage_key().at(1), 97.5);
     calculate(QStringLiteral("100"), QStringLiteral("84"));
     EXPECT_EQ(text_of(view->lbl_note), "befriedigend (3+)");
 }
@@ -283,20 +283,20 @@ TEST_F(ProzentDialogTest, refusesKeysThatDoNotFallAndTextsThatAreNoNumbers) {
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(text_of(dialog->entries.at(4)), values[3]);  // entries stay as typed
     }
-    EXPECT_FALSE(std::filesystem::exists(CONFIG_FILE()));
+    EXPECT_FALSE(std::filesystem::exists(percentage_key_file()));
     EXPECT_EQ(text_of(view->lbl_info), "Prozentgrenzen:  1:98  2:80  3:65  4:48  5:21  6:0");
 }
 
 TEST_F(ProzentDialogTest, keyFileThatCannotBeWrittenShowsTheReasonAndKeepsTheOldKey) {
-    std::filesystem::create_directories(CONFIG_FILE());  // a folder where the file belongs
-    const Schluessel typed = {{1, 90.0}, {2, 80.0}, {3, 65.0}, {4, 48.0}, {5, 21.0}, {6, 0.0}};
+    std::filesystem::create_directories(percentage_key_file());  // a folder where the file belongs
+    const PercentageKey typed = {{1, 90.0}, {2, 80.0}, {3, 65.0}, {4, 48.0}, {5, 21.0}, {6, 0.0}};
     std::string reason;
     try {
-        speichere_schluessel(typed);
+        save_percentage_key(typed);
     } catch (const Error& error) {
         reason = error.what();
     }
-    ASSERT_NE(reason.find(path_to_utf8(CONFIG_FILE())), std::string::npos) << reason;
+    ASSERT_NE(reason.find(path_to_utf8(percentage_key_file())), std::string::npos) << reason;
 
     ProzentDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
@@ -304,20 +304,20 @@ TEST_F(ProzentDialogTest, keyFileThatCannotBeWrittenShowsTheReasonAndKeepsTheOld
     save(dialog);
     EXPECT_EQ(desktop.boxes, (std::vector<FakeDesktopServices::Box>{{"error", "Fehler", reason}}));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(view->schluessel, DEFAULT_SCHLUESSEL());
+    EXPECT_EQ(view->schluessel, default_percentage_key());
     EXPECT_EQ(text_of(view->lbl_info), "Prozentgrenzen:  1:98  2:80  3:65  4:48  5:21  6:0");
-    EXPECT_TRUE(std::filesystem::is_directory(CONFIG_FILE()));
+    EXPECT_TRUE(std::filesystem::is_directory(percentage_key_file()));
 }
 
 TEST_F(ProzentDialogTest, savingUnchangedRoundsToOneDecimal) {
-    speichere_schluessel({{1, 87.25}, {2, 80.0}, {3, 65.0}, {4, 48.0}, {5, 21.0}, {6, 0.0}});
+    save_percentage_key({{1, 87.25}, {2, 80.0}, {3, 65.0}, {4, 48.0}, {5, 21.0}, {6, 0.0}});
     delete view;
-    view = new NotenGUI(content.get(), desktop);
+    view = new NotenGUI(content.get(), settings, desktop);
     ProzentDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(text_of(dialog->entries.at(1)), "87.2");
     save(dialog);
-    EXPECT_EQ(lade_schluessel().at(1), 87.2);
+    EXPECT_EQ(load_percentage_key().at(1), 87.2);
 }
 
 TEST_F(ProzentDialogTest, cancelClosesWithoutSaving) {
@@ -328,8 +328,8 @@ TEST_F(ProzentDialogTest, cancelClosesWithoutSaving) {
     QTest::mouseClick(child<QPushButton>(dialog, "abbrechen"), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
-    EXPECT_FALSE(std::filesystem::exists(CONFIG_FILE()));
-    EXPECT_EQ(view->schluessel, DEFAULT_SCHLUESSEL());
+    EXPECT_FALSE(std::filesystem::exists(percentage_key_file()));
+    EXPECT_EQ(view->schluessel, default_percentage_key());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ checks what a teacher meets first: the splash window fading in and out step by s
 main window with its title after it, config.ini with its four lines, and a clean end
 when the window is closed.
 
-Usage: real_window_test.py <path to the zensomat program>
+Usage: real_window_test.py <path to the zensomat program> <version it was built as>
 Exit code 77 tells CTest that the test could not run here (no Xvfb)."""
 
 import os
@@ -18,7 +18,6 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from x11_windows import X, free_display  # noqa: E402
 
-TITLE = "Zensomat - Kreidora  –  v1.6.1"
 SPLASH_TITLE = "Zensomat - Kreidora"
 OPAQUE = 0xFFFFFFFF
 SKIP = 77
@@ -26,6 +25,7 @@ SKIP = 77
 
 def main():
     program = os.path.abspath(sys.argv[1])
+    title = f"{SPLASH_TITLE}  –  v{sys.argv[2]}"
     xvfb = shutil.which("Xvfb")
     if not xvfb:
         print("Xvfb is not installed; skipping the real-window test")
@@ -55,7 +55,7 @@ def main():
         window, splash, opacities = None, None, set()
         deadline = time.monotonic() + 30
         while window is None and time.monotonic() < deadline and app.poll() is None:
-            window = x.find_viewable(TITLE)
+            window = x.find_viewable(title)
             if splash is None:
                 splash = x.find_viewable(SPLASH_TITLE)
             if splash is not None:
@@ -64,7 +64,7 @@ def main():
                     opacities.add(opacity)
             time.sleep(0.02)
         if window is None:
-            raise AssertionError(f"no window titled {TITLE!r} appeared")
+            raise AssertionError(f"no window titled {title!r} appeared")
         if len(opacities) < 5 or OPAQUE not in opacities:
             shown = sorted(round(value / OPAQUE, 2) for value in opacities)
             raise AssertionError(f"the splash window's opacity reached the X server as {shown} "

@@ -2,6 +2,7 @@
 
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
+#include "overview/overview_export.hpp"
 #include "storage/settings.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
@@ -18,21 +19,25 @@ using Box = FakeDesktopServices::Box;
 
 class ResultActionsTest : public ViewTest {
 protected:
-    ResultActions noten() { return ResultActions(content.get(), desktop, ResultLog::Noten); }
-    ResultActions diktat() { return ResultActions(content.get(), desktop, ResultLog::Diktat); }
+    ResultActions noten() {
+        return ResultActions(content.get(), settings, desktop, ResultLog::Noten);
+    }
+    ResultActions diktat() {
+        return ResultActions(content.get(), settings, desktop, ResultLog::Diktat);
+    }
     std::filesystem::path gesamt_csv() const { return csv_dir() / "gesamt_export.csv"; }
     std::filesystem::path gesamt_pdf() const { return home() / "PDF" / "gesamt_export.pdf"; }
 };
 
 TEST_F(ResultActionsTest, menusListTheirEntriesInEachViewsOrder) {
-    auto* punkte = new NotenGUI(content.get(), desktop);
+    auto* punkte = new NotenGUI(content.get(), settings, desktop);
     EXPECT_EQ(menu_texts(child<QMenu>(punkte, "menu_uebersicht")),
               (std::vector<std::string>{
                   "🆕  Änderungen anzeigen", "---", "💬  Feedback / Fehler melden", "---",
                   "📊  Notenspiegel anzeigen", "🔁  Notenspiegel zurücksetzen",
                   "📄  Endergebnis öffnen", "📘  Gesamtübersicht (CSV + PDF) erstellen", "---",
                   "🗑️  Tabelle Endergebnis löschen", "🗑️  Gesamtübersicht löschen"}));
-    auto* diktat_view = new DiktatGUI(content.get(), desktop);
+    auto* diktat_view = new DiktatGUI(content.get(), settings, desktop);
     EXPECT_EQ(menu_texts(child<QMenu>(diktat_view, "menu_uebersicht")),
               (std::vector<std::string>{
                   "🆕  Änderungen anzeigen", "---", "💬  Feedback / Fehler melden", "---",
@@ -65,12 +70,13 @@ TEST_F(ResultActionsTest, changelogOpensAReadOnlyWrappedWindow) {
     auto* text = child<QPlainTextEdit>(window, "changelog_text");
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Version 1.6.1")));
+    EXPECT_TRUE(
+        text->toPlainText().contains(QStringLiteral("Version " ZENSOMAT_PROJECT_VERSION)));
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(ResultActionsTest, changelogProblemsAreReported) {
-    zensomat::testing::set_base_dir(home() / "daten");
+    zensomat::test_hooks::set_data_dir(home() / "daten");
     noten()._zeige_changelog();
     EXPECT_EQ(desktop.boxes.back(),
               (Box{"information", "Changelog", "Keine Changelog-Datei gefunden."}));
@@ -79,12 +85,6 @@ TEST_F(ResultActionsTest, changelogProblemsAreReported) {
     EXPECT_EQ(desktop.boxes.back().title, "Fehler");
     EXPECT_EQ(desktop.boxes.back().text.rfind("Changelog konnte nicht angezeigt werden:\n", 0), 0u);
     EXPECT_EQ(content->findChild<ChangelogWindow*>(), nullptr);
-}
-
-TEST_F(ResultActionsTest, changelogLineBreaksOfAnyKindCount) {
-    write_file(home() / "daten" / "changelog.txt", "a\r\nb\rc\nd");
-    zensomat::testing::set_base_dir(home() / "daten");
-    EXPECT_EQ(read_changelog(home() / "daten" / "changelog.txt"), "a\nb\nc\nd");
 }
 
 TEST_F(ResultActionsTest, feedbackOpensTheMailAndAlwaysThanks) {
@@ -107,7 +107,7 @@ TEST_F(ResultActionsTest, deletingTheLogAsksFirst) {
     desktop.answers = {false};
     noten()._csv_loeschen();
     EXPECT_EQ(desktop.boxes.back(),
-              (Box{"frage_ja_nein", "Endergebnis löschen",
+              (Box{"yes_no", "Endergebnis löschen",
                    "Möchtest du wirklich die gesamte Tabelle löschen?\n\nAlle gespeicherten Noten "
                    "gehen verloren!"}));
     EXPECT_TRUE(std::filesystem::exists(noten_log()));
@@ -138,7 +138,7 @@ TEST_F(ResultActionsTest, deletingAllResultsNamesWhatWasRemoved) {
     write_file(gesamt_csv(), "y");
     desktop.answers = {true};
     diktat()._gesamtuebersicht_loeschen();
-    EXPECT_EQ(desktop.boxes[1].kind, "frage_ja_nein");
+    EXPECT_EQ(desktop.boxes[1].kind, "yes_no");
     EXPECT_EQ(desktop.boxes[1].text,
               "Möchtest du wirklich alle gespeicherten Ergebnisse löschen?\n\nDabei werden "
               "entfernt:\n• gesamt_export.csv\n• gesamt_export.pdf\n• noten_export.csv\n"
@@ -172,7 +172,7 @@ TEST_F(ResultActionsTest, answeringNoDeletesNothing) {
 
 TEST_F(ResultActionsTest, pathThatCannotBeMadeEndsTheActionsSilently) {
     write_file(home() / "blocker", "x");
-    APP_CONFIG().set("paths", "csv_dir", path_to_utf8(home() / "blocker"));
+    settings = Settings(path_to_utf8(home() / "blocker"), path_to_utf8(home() / "PDF"));
     noten()._oeffne_csv();
     noten()._csv_loeschen();
     noten()._gesamtuebersicht_loeschen();
@@ -186,6 +186,38 @@ TEST_F(ResultActionsTest, overviewWithoutResultsShowsItsOwnNotice) {
     noten()._gesamtuebersicht();
     EXPECT_EQ(desktop.boxes.back(),
               (Box{"information", "Keine Daten", "Es wurden noch keine Ergebnisse gespeichert."}));
+}
+
+TEST_F(ResultActionsTest, overviewWithoutPdfLibrary_warnsThatTheCsvWasMadeNonetheless) {
+    present_overview(desktop, {OverviewOutcome::Result::PdfLibraryMissing, gesamt_csv(), {}});
+    EXPECT_EQ(desktop.boxes,
+              (std::vector<Box>{{"warning", "PDF-Bibliothek fehlt",
+                                 "Für den PDF-Export wird die PDF-Bibliothek libharu "
+                                 "(Debian-Paket libhpdf-2.3.0) benötigt.\n\n"
+                                 "Installationshinweis:\n"
+                                 "  sudo apt install libhpdf-2.3.0\n\n"
+                                 "Die Datei 'gesamt_export.csv' wurde dennoch erstellt."}}));
+    EXPECT_TRUE(desktop.opened_files.empty());
+}
+
+TEST_F(ResultActionsTest, writtenOverview_handsTheAbsolutePdfPathToTheViewer) {
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(home());
+    present_overview(desktop, {OverviewOutcome::Result::Written, "Noten/gesamt_export.csv",
+                               "PDF/gesamt_export.pdf"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(desktop.opened_files, std::vector<std::filesystem::path>{gesamt_pdf()});
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(ResultActionsTest, viewerThatCannotStart_showsFertigWithWhereThePdfIs) {
+    desktop.open_file_failure = "xdg-open wurde nicht gefunden";
+    present_overview(desktop, {OverviewOutcome::Result::Written, gesamt_csv(), gesamt_pdf()});
+    EXPECT_EQ(desktop.boxes,
+              (std::vector<Box>{{"information", "Fertig",
+                                 "PDF erstellt: " + path_to_utf8(gesamt_pdf()) +
+                                     "\n\nKonnte nicht automatisch geöffnet werden:\n"
+                                     "xdg-open wurde nicht gefunden"}}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "storage/settings.hpp"
 #include "tests/support/fake_desktop_services.hpp"
 #include "tests/support/manual_timers.hpp"
 #include "tests/support/temp_home.hpp"
@@ -34,9 +35,10 @@ TEST(ScaledScreen, splashLogoHasTwiceThePixels) {
 }
 
 TEST(ScaledScreen, headerLogoHasTwiceThePixels) {
+    Settings settings;
     FakeDesktopServices desktop;
     QMainWindow root;
-    new MainView(&root, desktop);
+    new MainView(&root, settings, desktop);
     expect_sharp_logo(&root, "header_logo", 100);
 }
 

@@ -21,17 +21,16 @@ class SpeicherorteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         create_config_dir();
-        APP_CONFIG() = load_app_config();
+        settings = Settings::load();
         root = std::make_unique<QWidget>();
-        open_speicherorte_dialog(root.get(), desktop);
+        open_speicherorte_dialog(root.get(), settings, desktop);
         dialog = root->findChild<SpeicherorteDialog*>();
         ASSERT_NE(dialog, nullptr);
     }
     void click(const char* name) {
         QTest::mouseClick(child<QPushButton>(dialog, name), Qt::LeftButton);
     }
-    std::string setting(const char* key) { return *APP_CONFIG().get("paths", key); }
-
+    Settings settings;
     FakeDesktopServices desktop;
     std::unique_ptr<QWidget> root;
     SpeicherorteDialog* dialog = nullptr;
@@ -60,14 +59,14 @@ TEST_F(SpeicherorteTest, savingTrimsAndFillsEmptyEntriesWithTheConfigFolder) {
     type_into(dialog->pdf_entry, QStringLiteral("   "));
     QPointer<SpeicherorteDialog> guard(dialog);
     click("speichern");
-    EXPECT_EQ(setting("csv_dir"), "/daten/noten 2025");
-    EXPECT_EQ(setting("pdf_dir"), config_dir_text());
+    EXPECT_EQ(settings.csv_folder(), "/daten/noten 2025");
+    EXPECT_EQ(settings.pdf_folder(), config_dir_text());
     EXPECT_EQ(desktop.boxes.back(),
               (Box{"information", "Gespeichert",
                    "Die Speicherorte wurden gespeichert.\n\nNeue Dateien werden ab jetzt in "
                    "diesen Ordnern abgelegt."}));
     IniTable reread;
-    read_ini(read_file(CONFIG_INI_FILE()), reread);
+    read_ini(read_file(Settings::file()), reread);
     EXPECT_EQ(reread.get("paths", "csv_dir"), "/daten/noten 2025");
     QApplication::processEvents();
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
@@ -82,20 +81,20 @@ TEST_F(SpeicherorteTest, folderChooserFillsTheEntryAndCancellingKeepsIt) {
                                         "Ordner für PDF-Dateien wählen"}));
     EXPECT_EQ(text_of(dialog->csv_entry), "/gewählt/csv");
     EXPECT_EQ(text_of(dialog->pdf_entry), config_dir_text());
-    EXPECT_EQ(setting("csv_dir"), config_dir_text());  // nothing saved yet
+    EXPECT_EQ(settings.csv_folder(), config_dir_text());  // nothing saved yet
 }
 
 TEST_F(SpeicherorteTest, cancelDiscardsEverything) {
-    const std::string before = read_file(CONFIG_INI_FILE());
+    const std::string before = read_file(Settings::file());
     type_into(dialog->csv_entry, QStringLiteral("/anderswo"));
     click("abbrechen");
-    EXPECT_EQ(setting("csv_dir"), config_dir_text());
-    EXPECT_EQ(read_file(CONFIG_INI_FILE()), before);
+    EXPECT_EQ(settings.csv_folder(), config_dir_text());
+    EXPECT_EQ(read_file(Settings::file()), before);
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(SpeicherorteTest, failedSaveReportsAndKeepsTheOldFolders) {
-    const auto ini = CONFIG_INI_FILE();
+    const auto ini = Settings::file();
     std::filesystem::remove(ini);
     std::filesystem::create_directories(ini / "blockiert");
     type_into(dialog->csv_entry, QStringLiteral("/anderswo"));
@@ -103,7 +102,7 @@ TEST_F(SpeicherorteTest, failedSaveReportsAndKeepsTheOldFolders) {
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].kind, "error");
     EXPECT_EQ(desktop.boxes[0].title, "Fehler");
-    EXPECT_EQ(setting("csv_dir"), config_dir_text());
+    EXPECT_EQ(settings.csv_folder(), config_dir_text());
     EXPECT_TRUE(dialog->isVisible());
 }
 
@@ -111,10 +110,10 @@ TEST_F(SpeicherorteTest, newResultsGoToTheNewFolder) {
     const std::string folder = path_to_utf8(home() / "neu");
     type_into(dialog->csv_entry, QString::fromUtf8(folder));
     click("speichern");
-    set_clock([] { return LocalTime{2025, 3, 7, 14, 5, 3}; });
-    schreibe_csv_zeile("A", "M", 1.0, "6", "ungenügend (6)");
+    set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 3}; });
+    append_points_row(settings, {"A", "M", 1.0, "6", "ungenügend (6)"});
     EXPECT_EQ(read_file(home() / "neu" / "noten_export.csv").rfind("Datum;Name;Fach", 0), 0u);
-    EXPECT_FALSE(std::filesystem::exists(CONFIG_DIR() / "noten_export.csv"));
+    EXPECT_FALSE(std::filesystem::exists(config_dir() / "noten_export.csv"));
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST(SplashScreen, isCentredWithTruncatedOffsets) {
     EXPECT_EQ(splash->size(), QSize(340, 260));
     EXPECT_EQ(splash->x(), (screen.width() - 340) / 2);
     EXPECT_EQ(splash->y(), (screen.height() - 260) / 2);
-    EXPECT_EQ(child<QLabel>(splash, "splash_version")->text(), QStringLiteral("Version 1.6.1"));
+    EXPECT_EQ(child<QLabel>(splash, "splash_version")->text(),
+              QStringLiteral("Version " ZENSOMAT_PROJECT_VERSION));
     EXPECT_EQ(child<QLabel>(splash, "splash_starting")->text(),
               QStringLiteral("Zensomat wird gestartet…"));
     EXPECT_NE(splash->findChild<QLabel*>("splash_logo"), nullptr);
@@ -129,7 +130,7 @@ TEST(SplashScreen, afterTheFirstFrameRunsOnceWhenTheSplashHasBeenPainted) {
 }
 
 TEST(SplashScreen, withoutLogoShowsTheBrandAndWarnsOnStandardOutput) {
-    zensomat::testing::set_base_dir(home() / "leer");
+    zensomat::test_hooks::set_data_dir(home() / "leer");
     ManualTimers timers;
     QMainWindow root;
     ::testing::internal::CaptureStdout();

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(TornRowNoticeTest, calculationTellsOnceWhereTheTornRowIsKept) {
     write_file(noten_log(), NOTEN_ROWS + NOTEN_TORN);
-    auto* view = new NotenGUI(content.get(), desktop);
+    auto* view = new NotenGUI(content.get(), settings, desktop);
     type_into(view->e_punkte, QStringLiteral("40"));
     press_return(view->e_punkte);
     press_return(view->e_punkte);
@@ -66,7 +66,7 @@ TEST_F(TornRowNoticeTest, calculationTellsOnceWhereTheTornRowIsKept) {
 
 TEST_F(TornRowNoticeTest, dictationCalculationTellsOnce) {
     write_file(diktat_log(), DIKTAT_ROWS + DIKTAT_TORN);
-    auto* view = new DiktatGUI(content.get(), desktop);
+    auto* view = new DiktatGUI(content.get(), settings, desktop);
     press_return(view->e_fehler);
     press_return(view->e_fehler);
     ASSERT_EQ(notices().size(), 1u);
@@ -77,7 +77,7 @@ TEST_F(TornRowNoticeTest, dictationCalculationTellsOnce) {
 TEST_F(TornRowNoticeTest, overviewTellsAboutEachLogOnceAfterItsOwnWork) {
     write_file(noten_log(), NOTEN_ROWS + NOTEN_TORN);
     write_file(diktat_log(), DIKTAT_ROWS + DIKTAT_TORN);
-    ResultActions actions(content.get(), desktop, ResultLog::Noten);
+    ResultActions actions(content.get(), settings, desktop, ResultLog::Noten);
     actions._gesamtuebersicht();
     actions._gesamtuebersicht();
 
@@ -93,7 +93,7 @@ TEST_F(TornRowNoticeTest, overviewTellsAboutEachLogOnceAfterItsOwnWork) {
 TEST_F(TornRowNoticeTest, failedOverviewStillTellsAfterItsErrorBox) {
     write_file(noten_log(), NOTEN_ROWS + NOTEN_TORN);
     write_file(diktat_log(), "Datum\r\n1;J\xFCrgen;T;A;1.0;1;sehr gut (1)\r\n");  // Latin-1
-    ResultActions(content.get(), desktop, ResultLog::Noten)._gesamtuebersicht();
+    ResultActions(content.get(), settings, desktop, ResultLog::Noten)._gesamtuebersicht();
     ASSERT_EQ(desktop.boxes.size(), 2u);
     EXPECT_EQ(desktop.boxes[0].title, "Fehler");
     EXPECT_NE(desktop.boxes[0].text.find("nicht in UTF-8"), std::string::npos);
@@ -103,7 +103,7 @@ TEST_F(TornRowNoticeTest, failedOverviewStillTellsAfterItsErrorBox) {
 
 TEST_F(TornRowNoticeTest, distributionTellsOnceAfterItsWindow) {
     write_file(diktat_log(), DIKTAT_ROWS + DIKTAT_TORN);
-    auto* view = new DiktatGUI(content.get(), desktop);
+    auto* view = new DiktatGUI(content.get(), settings, desktop);
     view->_zeige_spiegel();
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_NE(notices()[0].text.find(kept_in(diktat_log())), std::string::npos);

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -5,6 +6,7 @@
 #include <QTimer>
 
 #include <future>
+#include <thread>
 
 #include "common/program_folders.hpp"
 #include "common/time_stamp.hpp"
@@ -20,7 +22,7 @@ namespace {
 std::vector<std::string> log_lines() {
     std::vector<std::string> lines;
     std::string line;
-    for (const char c : read_file(update_log::UPDATE_LOG_FILE())) {
+    for (const char c : read_file(update_log::file())) {
         if (c == '\n') {
             lines.push_back(line);
             line.clear();
@@ -31,11 +33,14 @@ std::vector<std::string> log_lines() {
     return lines;
 }
 
-// Drives the event loop until `done` holds or five seconds have passed.
+// Runs the event loop until `done` holds, waking for events only: the worker's result
+// arrives as one. Gives up after five seconds, for which a timer wakes the loop now and then.
 bool wait_for(const std::function<bool()>& done) {
     QDeadlineTimer deadline(5000);
+    QTimer wake_up;
+    wake_up.start(100);
     while (!done() && !deadline.hasExpired()) {
-        QTest::qWait(10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return done();
 }
@@ -44,7 +49,7 @@ class UpdateNoticeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         create_config_dir();
-        set_clock([] { return LocalTime{2025, 3, 7, 14, 5, 3}; });
+        set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 3}; });
     }
     UpdateNotice* show(const UpdateData& offer) {
         auto* notice = new UpdateNotice(&main_window, desktop, offer);
@@ -109,10 +114,13 @@ TEST_F(UpdateNoticeTest, checkLogsInOrderAndShowsTheNoticeOverTheMainWindow) {
         return FetchOutcome{"version=1.7.0\nnotes=Neu\nurl=https://example.org/", ""};
     });
     ASSERT_TRUE(wait_for([&] { return log_lines().size() == 3; }));
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{
-                               "[2025-03-07 14:05:03] pruefe_update() gestartet, VERSION='1.6.1'",
-                               "[2025-03-07 14:05:03] Update-Daten: neue_version='1.7.0', VERSION='1.6.1'",
-                               "[2025-03-07 14:05:03] Update-Dialog wurde angezeigt."}));
+    EXPECT_EQ(log_lines(),
+              (std::vector<std::string>{
+                  "[2025-03-07 14:05:03] pruefe_update() gestartet, "
+                  "VERSION='" ZENSOMAT_PROJECT_VERSION "'",
+                  "[2025-03-07 14:05:03] Update-Daten: neue_version='1.7.0', "
+                  "VERSION='" ZENSOMAT_PROJECT_VERSION "'",
+                  "[2025-03-07 14:05:03] Update-Dialog wurde angezeigt."}));
     auto* notice = main_window.findChild<UpdateNotice*>();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
@@ -126,7 +134,7 @@ TEST_F(UpdateNoticeTest, windowKeepsRespondingWhileTheRequestIsUnderWay) {
         return FetchOutcome{std::nullopt, "HttpError('HTTP-Status 404')"};
     });
     bool timer_fired = false;
-    QTimer::singleShot(20, [&] { timer_fired = true; });
+    QTimer::singleShot(0, [&] { timer_fired = true; });
     EXPECT_TRUE(wait_for([&] { return timer_fired; }));  // the loop ran meanwhile
     EXPECT_EQ(log_lines().size(), 1u);
     release.set_value();
@@ -140,7 +148,7 @@ TEST_F(UpdateNoticeTest, closingTheProgramCancelsARequestUnderWay) {
     std::atomic<bool> saw_cancel{false};
     auto* runner = new UpdateCheckRunner(&main_window, desktop, [&](const std::atomic<bool>& cancel) {
         while (!cancel) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::yield();
         }
         saw_cancel = true;
         return FetchOutcome{std::nullopt, "Cancelled('')"};

@@ -7,7 +7,6 @@
 
 #include "common/platform.hpp"
 #include "common/time_stamp.hpp"
-#include "storage/settings.hpp"
 #include "tests/support/temp_home.hpp"
 #include "ui/qt_text.hpp"
 
@@ -43,9 +42,8 @@ std::vector<std::string> menu_texts(const QMenu* menu) {
 }
 
 void ViewTest::SetUp() {
-    set_clock([] { return LocalTime{2025, 3, 7, 14, 5, 3}; });
-    APP_CONFIG().set("paths", "csv_dir", path_to_utf8(csv_dir()));
-    APP_CONFIG().set("paths", "pdf_dir", path_to_utf8(home() / "PDF"));
+    set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 3}; });
+    settings = Settings(path_to_utf8(csv_dir()), path_to_utf8(home() / "PDF"));
     timers = std::make_unique<ManualTimers>();
     content = std::make_unique<QWidget>();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/settings.hpp"
 #include "tests/support/fake_desktop_services.hpp"
 #include "tests/support/manual_timers.hpp"
 
@@ -36,7 +37,8 @@ void press_return(QWidget* widget);
 std::vector<std::string> menu_texts(const QMenu* menu);
 
 // A content area to build views in, the desktop recorder, stepped timers, a fixed clock
-// (07.03.2025 14:05:03) and the CSV and PDF folders inside the test's home folder.
+// (07.03.2025 14:05:03) and settings with the CSV and PDF folders inside the test's home
+// folder.
 class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -47,6 +49,7 @@ protected:
     std::filesystem::path diktat_log() const { return csv_dir() / "diktat_export.csv"; }
 
     std::unique_ptr<QWidget> content;
+    Settings settings;
     FakeDesktopServices desktop;
     std::unique_ptr<ManualTimers> timers;
 };

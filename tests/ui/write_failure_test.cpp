@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(WriteFailureTest, failedLogRowKeepsTheLogAndShowsFehler) {
-    auto* view = new NotenGUI(content.get(), desktop);
+    auto* view = new NotenGUI(content.get(), settings, desktop);
     type_into(view->e_punkte, QStringLiteral("40"));
     press_return(view->e_punkte);
     const std::string before = read_file(noten_log());
@@ -42,20 +42,20 @@ TEST_F(WriteFailureTest, failedLogRowKeepsTheLogAndShowsFehler) {
 
 TEST_F(WriteFailureTest, failedSettingsSaveKeepsConfigIniAndShowsFehler) {
     create_config_dir();
-    APP_CONFIG() = load_app_config();
-    const std::string before = read_file(CONFIG_INI_FILE());
-    open_speicherorte_dialog(content.get(), desktop);
+    settings = Settings::load();
+    const std::string before = read_file(Settings::file());
+    open_speicherorte_dialog(content.get(), settings, desktop);
     auto* dialog = content->findChild<SpeicherorteDialog*>();
     ASSERT_NE(dialog, nullptr);
     type_into(dialog->csv_entry, QStringLiteral("/anderswo"));
 
-    test_hooks::fail_write_to(CONFIG_INI_FILE());
+    test_hooks::fail_write_to(Settings::file());
     QTest::mouseClick(child<QPushButton>(dialog, "speichern"), Qt::LeftButton);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].title, "Fehler");
-    EXPECT_EQ(read_file(CONFIG_INI_FILE()), before);
-    EXPECT_EQ(entries_in(CONFIG_DIR()), 1u);
-    EXPECT_NE(APP_CONFIG().get("paths", "csv_dir"), "/anderswo");
+    EXPECT_EQ(read_file(Settings::file()), before);
+    EXPECT_EQ(entries_in(config_dir()), 1u);
+    EXPECT_EQ(settings.csv_folder(), config_dir_text());
 }
 
 TEST_F(WriteFailureTest, failedOverviewKeepsTheEarlierFilesAndShowsFehler) {
@@ -65,7 +65,7 @@ TEST_F(WriteFailureTest, failedOverviewKeepsTheEarlierFilesAndShowsFehler) {
     write_file(gesamt_csv, "alte Übersicht");
 
     test_hooks::fail_write_to(gesamt_csv);
-    ResultActions(content.get(), desktop, ResultLog::Noten)._gesamtuebersicht();
+    ResultActions(content.get(), settings, desktop, ResultLog::Noten)._gesamtuebersicht();
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].title, "Fehler");
     EXPECT_EQ(desktop.boxes[0].text.rfind("Gesamtübersicht fehlgeschlagen:\n", 0), 0u);
@@ -77,7 +77,7 @@ TEST_F(WriteFailureTest, failedOverviewKeepsTheEarlierFilesAndShowsFehler) {
 TEST_F(WriteFailureTest, failedPdfSaveKeepsTheEarlierPdfAndOpensNothing) {
     const std::string header = "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n";
     write_file(noten_log(), header + "07.03.2025 14:05;Anna;Mathe;40.0;2-;gut (2-)\r\n");
-    ResultActions actions(content.get(), desktop, ResultLog::Noten);
+    ResultActions actions(content.get(), settings, desktop, ResultLog::Noten);
     actions._gesamtuebersicht();  // a real report, drawn and saved by libharu
     ASSERT_TRUE(desktop.boxes.empty());
     ASSERT_EQ(desktop.opened_files.size(), 1u);

@@ -30,7 +30,7 @@ protected:
     // Runs the last step with `outcome` and returns what reached the notice.
     std::optional<UpdateData> finish(const FetchOutcome& outcome) {
         std::optional<UpdateData> shown;
-        pruefe_update_abschliessen(outcome, [&](const UpdateData& data) { shown = data; });
+        finish_update_check(outcome, [&](const UpdateData& data) { shown = data; });
         return shown;
     }
 };
@@ -40,20 +40,20 @@ FetchOutcome body(std::string text) { return {std::move(text), {}}; }
 TEST_F(UpdateCheck, logCalls_appendStampedLinesWithPlatformLineEnd) {
     const std::string line_end(TEXT_LINE_END);
     const std::string earlier = "[2024-01-01 00:00:00] frühere Prüfung" + line_end;
-    test::write_file(update_log::UPDATE_LOG_FILE(), earlier);
+    test::write_file(update_log::file(), earlier);
 
-    set_clock([] { return LocalTime{2025, 3, 7, 4, 5, 3}; });
+    set_clock([] { return TimeStamp{2025, 3, 7, 4, 5, 3}; });
     update_log::log("eins");
-    set_clock([] { return LocalTime{2025, 12, 31, 23, 59, 59}; });
+    set_clock([] { return TimeStamp{2025, 12, 31, 23, 59, 59}; });
     update_log::log("zwei 'Grüße'");
 
-    EXPECT_EQ(test::read_file(update_log::UPDATE_LOG_FILE()),
+    EXPECT_EQ(test::read_file(update_log::file()),
               earlier + "[2025-03-07 04:05:03] eins" + line_end +
                   "[2025-12-31 23:59:59] zwei 'Grüße'" + line_end);
 }
 
 TEST_F(UpdateCheck, finishWithBody_logsWhatTheFileOffers) {
-    const std::string current(VERSION);
+    const std::string current(ZENSOMAT_PROJECT_VERSION);
     struct Case {
         const char* name;
         std::string body;
@@ -75,7 +75,7 @@ TEST_F(UpdateCheck, finishWithBody_logsWhatTheFileOffers) {
          std::nullopt},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(update_log::UPDATE_LOG_FILE());
+        std::filesystem::remove(update_log::file());
         EXPECT_EQ(finish(body(c.body)), c.notice) << c.name;
         std::vector<std::string> expected;
         for (const auto& message : c.messages) {
@@ -105,8 +105,8 @@ TEST_F(UpdateCheck, noticeThatThrows_isLoggedInsteadOfShown) {
         {"anything else", [] { throw 42; }, "UnknownException('')"},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(update_log::UPDATE_LOG_FILE());
-        pruefe_update_abschliessen(body("version=9.9.9"), [&](const UpdateData&) { c.fail(); });
+        std::filesystem::remove(update_log::file());
+        finish_update_check(body("version=9.9.9"), [&](const UpdateData&) { c.fail(); });
         EXPECT_EQ(update_log_lines(),
                   (std::vector{logged(update_data_message("9.9.9")),
                                logged("Fehler bei pruefe_update(): " + c.failure)}))
@@ -122,16 +122,16 @@ TEST_F(UpdateCheck, logThatCannotBeWritten_stillShowsTheNotice) {
     };
     const Case cases[] = {
         {"folder in place of the log",
-         [] { std::filesystem::create_directory(update_log::UPDATE_LOG_FILE()); },
-         [] { return std::filesystem::is_directory(update_log::UPDATE_LOG_FILE()); }},
+         [] { std::filesystem::create_directory(update_log::file()); },
+         [] { return std::filesystem::is_directory(update_log::file()); }},
         {"no program folder",
-         [] { std::filesystem::remove_all(CONFIG_DIR()); },
-         [] { return !std::filesystem::exists(CONFIG_DIR()); }},
+         [] { std::filesystem::remove_all(config_dir()); },
+         [] { return !std::filesystem::exists(config_dir()); }},
     };
     for (const auto& c : cases) {
         create_config_dir();
         c.break_log();
-        pruefe_update_beginnen();
+        log_update_check_start();
         EXPECT_EQ(finish(body("version=1.7.0\nnotes=Neu.")), (UpdateData{"1.7.0", "Neu.", ""}))
             << c.name;
         EXPECT_TRUE(c.left_alone()) << c.name;

@@ -39,8 +39,8 @@ protected:
         // exec: the server watches its parent and must see this program, not a shell.
         const std::string command =
             "exec \"" PYTHON_PROGRAM "\" \"" TEST_SERVER_SCRIPT "\" --openssl \"" OPENSSL_PROGRAM
-            "\" --current-version " + std::string(VERSION) +
-            " --large-size " + std::to_string(FetchOptions{}.max_body_bytes + 1);
+            "\" --current-version " ZENSOMAT_PROJECT_VERSION
+            " --large-size 1048577";  // a byte more than a fetch takes
         server.process = popen(command.c_str(), "r");
         char line[4096];
         if (server.process && std::fgets(line, sizeof line, server.process)) {
@@ -103,8 +103,8 @@ bool is_curl_failure(const std::string& line, CURLcode code) {
 }
 
 TEST_F(UpdateOverHttps, check_logsEachOutcomeAndShowsNoticeOnlyForOtherVersion) {
-    const std::string started = logged("pruefe_update() gestartet, VERSION='" +
-                                       std::string(VERSION) + "'");
+    const std::string started =
+        logged("pruefe_update() gestartet, VERSION='" ZENSOMAT_PROJECT_VERSION "'");
     const std::string shown = "Update-Dialog wurde angezeigt.";
     const auto failed = [](const std::string& failure) {
         return "Fehler bei pruefe_update(): " + failure;
@@ -131,7 +131,8 @@ TEST_F(UpdateOverHttps, check_logsEachOutcomeAndShowsNoticeOnlyForOtherVersion) 
         {"new version", options("/update.txt"), {update_data_message("1.7.0"), shown},
          UpdateData{"1.7.0", "Schnellere Übersicht.", "https://example.org/download?v=1.7.0"}},
         {"own version", options("/aktuell"),
-         {update_data_message(VERSION), "Abbruch: Version ist bereits aktuell."}, std::nullopt},
+         {update_data_message(ZENSOMAT_PROJECT_VERSION), "Abbruch: Version ist bereits aktuell."},
+         std::nullopt},
         {"no version", options("/ohne-version"),
          {update_data_message(""), "Abbruch: keine 'version' im Update-File gefunden."},
          std::nullopt},
@@ -157,9 +158,9 @@ TEST_F(UpdateOverHttps, check_logsEachOutcomeAndShowsNoticeOnlyForOtherVersion) 
         {"plain http address", plain_http, {}, std::nullopt, CURLE_UNSUPPORTED_PROTOCOL},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(update_log::UPDATE_LOG_FILE());
+        std::filesystem::remove(update_log::file());
         std::optional<UpdateData> notice;
-        pruefe_update(c.options, [&](const UpdateData& data) { notice = data; });
+        run_update_check(c.options, [&](const UpdateData& data) { notice = data; });
 
         EXPECT_EQ(notice, c.notice) << c.name;
         const std::vector<std::string> lines = update_log_lines();

@@ -13,8 +13,8 @@ enum class DefaultAnswer { No, Yes };
 
 // Every effect on the desktop that a test must be able to answer and record: message
 // boxes, questions, the folder chooser, and handing files and addresses to the system.
-// The program uses the Qt implementation in ui/; tests use a recorder. It lives here,
-// without Qt, because the overview (no Qt) shows notices and opens its report too.
+// The program uses the Qt implementation (QtDesktopServices); tests use a recorder, which
+// is why this interface names no Qt type.
 class DesktopServices {
 public:
     virtual ~DesktopServices() = default;
@@ -24,11 +24,11 @@ public:
     virtual void error(const std::string& title, const std::string& text) = 0;
 
     // The platform's standard yes/no message box with a question icon.
-    virtual bool standard_question(const std::string& title, const std::string& text,
-                                   DefaultAnswer default_answer = DefaultAnswer::No) = 0;
-    // The program's own yes/no dialog (frage_ja_nein); closing it counts as no.
-    virtual bool frage_ja_nein(const std::string& title, const std::string& text,
-                               DefaultAnswer default_answer = DefaultAnswer::No) = 0;
+    virtual bool ask_standard_question(const std::string& title, const std::string& text,
+                                       DefaultAnswer default_answer = DefaultAnswer::No) = 0;
+    // The program's own yes/no dialog; closing it counts as no.
+    virtual bool ask_yes_no(const std::string& title, const std::string& text,
+                            DefaultAnswer default_answer = DefaultAnswer::No) = 0;
 
     // The folder the teacher picked, or nothing when the chooser was cancelled.
     virtual std::optional<std::string> choose_folder(const std::string& title) = 0;

@@ -7,13 +7,14 @@
 #include <string_view>
 
 #include "storage/log_repair.hpp"
+#include "storage/settings.hpp"
 
 namespace zensomat::fuzz {
 
-// A fresh folder of its own for this process, set as the CSV folder of APP_CONFIG, so
-// that the log readers read what the fuzzer wrote and parallel runs do not meet. It is
+// Settings whose CSV and PDF folder is a fresh folder of this process's own, so that the
+// log readers read what the fuzzer wrote and parallel runs do not meet. The folder is
 // removed when the process ends normally.
-const std::filesystem::path& scratch_csv_folder();
+const Settings& scratch_settings();
 
 // Replaces `file` with exactly `bytes`; aborts when it cannot, since a target that
 // reads a stale file would test nothing.

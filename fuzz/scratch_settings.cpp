@@ -1,4 +1,4 @@
-#include "fuzz/scratch_csv_folder.hpp"
+#include "fuzz/scratch_settings.hpp"
 
 #include <fstream>
 #include <iterator>
@@ -9,7 +9,6 @@
 
 #include "common/platform.hpp"
 #include "fuzz/fuzz_target.hpp"
-#include "storage/settings.hpp"
 
 namespace zensomat::fuzz {
 
@@ -32,9 +31,8 @@ std::filesystem::path make_unique_folder() {
 
 class ScratchFolder {
 public:
-    ScratchFolder() : path_(make_unique_folder()) {
-        APP_CONFIG().set("paths", "csv_dir", path_to_utf8(path_));
-    }
+    ScratchFolder()
+        : path_(make_unique_folder()), settings_(path_to_utf8(path_), path_to_utf8(path_)) {}
     ~ScratchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
@@ -42,17 +40,18 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const Settings& settings() const { return settings_; }
 
 private:
     std::filesystem::path path_;
+    Settings settings_;
 };
 
 }  // namespace
 
-const std::filesystem::path& scratch_csv_folder() {
+const Settings& scratch_settings() {
     static const ScratchFolder folder;
-    return folder.path();
+    return folder.settings();
 }
 
 std::string read_bytes(const std::filesystem::path& file) {

@@ -8,7 +8,7 @@
 #include "common/atomic_file.hpp"
 #include "overview/pdf_canvas.hpp"
 
-namespace zensomat::test {
+namespace zensomat::support {
 
 // Keeps every drawing call in order, so that tests can check exact coordinates and a
 // benchmark can replay the same drawing elsewhere.
@@ -150,4 +150,4 @@ private:
     }
 };
 
-}  // namespace zensomat::test
+}  // namespace zensomat::support
