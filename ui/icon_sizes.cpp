@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "ui/logo.hpp"
+#include "ui/lanczos_resize.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 5) {

@@ -8,7 +8,7 @@
 namespace zensomat {
 
 // logo.png in data_dir; optional, every use has its own fallback.
-std::filesystem::path LOGO_PATH();
+std::filesystem::path logo_path();
 
 // The logo at its own size. The window icon, the splash and the header all start from
 // it, so it is decoded once and kept until forget_logo(); a call for another path (a
@@ -24,9 +24,5 @@ void forget_logo();
 // thread, as long as no other call into this file runs at the same time.
 QImage logo_image(int size, qreal device_pixel_ratio);
 QPixmap logo_pixmap(int size, qreal device_pixel_ratio);
-
-// Lanczos resampling (a = 3) in both directions, done on premultiplied pixels so that
-// transparent edges do not bleed dark fringes into the picture.
-QImage lanczos_resize(const QImage& source, int width, int height);
 
 }  // namespace zensomat
