@@ -15,10 +15,10 @@
 #include "ui/main_view.hpp"
 #include "ui/one_shot_timer.hpp"
 #include "ui/qt_desktop_services.hpp"
-#include "ui/splash_screen.hpp"
+#include "ui/splash_window.hpp"
 #include "ui/style.hpp"
 #include "ui/translations.hpp"
-#include "ui/update_notice.hpp"
+#include "ui/update_check_runner.hpp"
 #include "zensomat/build_settings.hpp"
 
 namespace zensomat {
@@ -65,7 +65,7 @@ int run_program(int argc, char** argv) {
     // The program's font, palette and styles come before its first window: widgets that
     // exist when the font changes keep their texts at the toolkit's size, and no window
     // may ever show the desktop's colours.
-    _style();
+    apply_style();
     QMainWindow root;
     root.setObjectName(QStringLiteral("main_window"));
     root.hide();
@@ -86,7 +86,7 @@ int run_program(int argc, char** argv) {
         }
     };
 
-    splash_screen(
+    show_splash(
         &root, [&root, &settings, &desktop] { start_app(&root, settings, desktop); }, set_icon);
     return QApplication::exec();
 }

@@ -24,7 +24,7 @@ MainView::MainView(QMainWindow* main_window, Settings& settings, DesktopServices
     root->setWindowTitle(qs(APP_NAME) + QStringLiteral("  –  v") + qs(VERSION));
     // Not resizable by the user; the window follows its content instead.
     root->layout()->setSizeConstraint(QLayout::SetFixedSize);
-    _style();
+    apply_style();
     build_menu();
 
     auto* outer = new QFrame(root);
@@ -43,8 +43,6 @@ MainView::MainView(QMainWindow* main_window, Settings& settings, DesktopServices
 
     _show_start();
 }
-
-void MainView::_style() { zensomat::_style(); }
 
 void MainView::build_menu() {
     QMenu* menu = root->menuBar()->addMenu(QStringLiteral("Einstellungen"));

@@ -22,7 +22,6 @@ class MainView : public QObject {
 public:
     MainView(QMainWindow* root, Settings& settings, DesktopServices& desktop);
 
-    void _style();
     // Destroys everything in the content area, the windows the current view opened included.
     void _clear_content();
     void _show_start();

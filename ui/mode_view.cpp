@@ -26,7 +26,7 @@ ModeView::ModeView(QWidget* parent, const Settings& result_settings,
       log_(log) {
     rows_->setContentsMargins(16, 16, 16, 16);
     rows_->setVerticalSpacing(0);
-    _style();
+    apply_style();
 }
 
 QGridLayout* ModeView::add_input_frame(const QString& title) {

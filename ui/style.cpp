@@ -68,7 +68,7 @@ QPalette program_palette() {
     return palette;
 }
 
-void _style() {
+void apply_style() {
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
         if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
             QApplication::setStyle(fusion);

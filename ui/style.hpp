@@ -10,7 +10,7 @@ namespace zensomat {
 // frames and labels on "#f9f9f9", labels and buttons in the default family at 10 pt,
 // buttons and menu buttons with 8 px / 4 px inner padding, and the two status styles.
 // Applying it again changes nothing.
-void _style();
+void apply_style();
 
 // The program's light palette, complete in every role and colour group. The program
 // draws its own light backgrounds, so it cannot take text colours from the desktop's

@@ -1,11 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QObject>
 
-#include <atomic>
-#include <functional>
-#include <thread>
+#include <string>
 
 #include "update/update_check.hpp"
 
@@ -28,30 +25,5 @@ private:
     DesktopServices& desktop_;
     std::string url_;
 };
-
-// Runs one update check: its first and last step on the event loop, the request on a
-// worker thread so the window keeps responding. Owned by the main window; closing the
-// program cancels a request that is still under way.
-class UpdateCheckRunner : public QObject {
-    Q_OBJECT
-
-public:
-    using Fetch = std::function<FetchOutcome(const std::atomic<bool>& cancel)>;
-
-    UpdateCheckRunner(QWidget* main_window, DesktopServices& desktop, Fetch fetch);
-    ~UpdateCheckRunner() override;
-
-private:
-    void conclude(const FetchOutcome& outcome);
-
-    QWidget* main_window_;
-    DesktopServices& desktop_;
-    std::atomic<bool> cancel_{false};
-    std::thread worker_;
-};
-
-// run_update_check for the running program: fetches update_url() and shows the notice over
-// the main window when another version is offered.
-void start_update_check(QWidget* main_window, DesktopServices& desktop);
 
 }  // namespace zensomat

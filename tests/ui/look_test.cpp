@@ -138,7 +138,7 @@ protected:
         ViewTest::SetUp();
         // The desktop's dark theme first, then the program's look, as at program start.
         QApplication::setPalette(dark_desktop_palette());
-        _style();
+        apply_style();
         root = std::make_unique<QMainWindow>();
         main_view = new MainView(root.get(), settings, desktop);
         root->show();
@@ -296,7 +296,7 @@ TEST_F(LookTest, gradeAnimationMovesNothing) {
 TEST(UpdateNoticeLook, buttonsAreNeverNarrowerThanTheirTexts) {
     QWidget main_window;
     FakeDesktopServices desktop;
-    _style();
+    apply_style();
     // A small font where the row fits the window's own size, the program's own font, and
     // a large one.
     for (const int points : {7, 10, 14}) {

@@ -12,7 +12,7 @@
 #include "tests/support/manual_timers.hpp"
 #include "tests/support/temp_home.hpp"
 #include "ui/main_view.hpp"
-#include "ui/splash_screen.hpp"
+#include "ui/splash_window.hpp"
 
 namespace zensomat::test {
 namespace {
@@ -30,7 +30,7 @@ TEST(ScaledScreen, splashLogoHasTwiceThePixels) {
     ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
     ManualTimers timers;
     QMainWindow root;
-    splash_screen(&root, [] {});
+    show_splash(&root, [] {});
     expect_sharp_logo(root.findChild<SplashWindow*>(), "splash_logo", 150);
 }
 

@@ -34,7 +34,7 @@ private:
 // `after_first_frame`, when given, runs once right after the splash window's first
 // picture has gone to the screen (at the latest before start_app): work that the
 // teacher does not see can wait until the splash is there.
-void splash_screen(QWidget* root, std::function<void()> start_app,
+void show_splash(QWidget* root, std::function<void()> start_app,
                    std::function<void()> after_first_frame = {});
 
 }  // namespace zensomat

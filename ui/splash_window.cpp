@@ -1,4 +1,4 @@
-#include "ui/splash_screen.hpp"
+#include "ui/splash_window.hpp"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -137,7 +137,7 @@ void SplashWindow::fade_out() {
     schedule_once(STEP_MS, this, [this] { fade_out(); });
 }
 
-void splash_screen(QWidget* root, std::function<void()> start_app,
+void show_splash(QWidget* root, std::function<void()> start_app,
                    std::function<void()> after_first_frame) {
     new SplashWindow(root, std::move(start_app), std::move(after_first_frame));
 }

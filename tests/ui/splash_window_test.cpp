@@ -11,7 +11,7 @@
 #include "common/program_folders.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
-#include "ui/splash_screen.hpp"
+#include "ui/splash_window.hpp"
 #include "ui/style.hpp"
 
 namespace zensomat::test {
@@ -27,7 +27,7 @@ TEST(SplashScreen, fadesInHoldsFadesOutAndThenStartsTheApp) {
     ManualTimers timers;
     QMainWindow root;
     Started started;
-    splash_screen(&root, [&] {
+    show_splash(&root, [&] {
         ++started.calls;
         started.at = timers.now();
         started.splash_gone = root.findChild<SplashWindow*>() == nullptr;
@@ -66,7 +66,7 @@ TEST(SplashScreen, fadesInHoldsFadesOutAndThenStartsTheApp) {
 TEST(SplashScreen, isCentredWithTruncatedOffsets) {
     ManualTimers timers;
     QMainWindow root;
-    splash_screen(&root, [] {});
+    show_splash(&root, [] {});
     auto* splash = root.findChild<SplashWindow*>();
     ASSERT_NE(splash, nullptr);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -81,10 +81,10 @@ TEST(SplashScreen, isCentredWithTruncatedOffsets) {
 }
 
 TEST(SplashScreen, stacksItsTextsIn10ptFromTheTop) {
-    _style();  // as the program does before its first window
+    apply_style();  // as the program does before its first window
     ManualTimers timers;
     QMainWindow root;
-    splash_screen(&root, [] {});
+    show_splash(&root, [] {});
     auto* splash = root.findChild<SplashWindow*>();
     ASSERT_NE(splash, nullptr);
     splash->layout()->activate();
@@ -117,7 +117,7 @@ TEST(SplashScreen, afterTheFirstFrameRunsOnceWhenTheSplashHasBeenPainted) {
     } counter;
     qApp->installEventFilter(&counter);
     bool started = false;
-    splash_screen(&root, [&] { started = true; }, [&] {
+    show_splash(&root, [&] { started = true; }, [&] {
         ++runs;
         painted_before = counter.paints > 0;
     });
@@ -134,7 +134,7 @@ TEST(SplashScreen, withoutLogoShowsTheBrandAndWarnsOnStandardOutput) {
     ManualTimers timers;
     QMainWindow root;
     ::testing::internal::CaptureStdout();
-    splash_screen(&root, [] {});
+    show_splash(&root, [] {});
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.rfind("[Splash Warning] Logo konnte nicht geladen werden: ", 0), 0u) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
