@@ -11,7 +11,7 @@
 
 #include "common/errors.hpp"
 #include "common/platform.hpp"
-#include "ui/frage_ja_nein.hpp"
+#include "ui/yes_no_dialog.hpp"
 #include "ui/qt_text.hpp"
 
 namespace zensomat {
@@ -51,7 +51,7 @@ bool QtDesktopServices::ask_standard_question(const std::string& title, const st
 
 bool QtDesktopServices::ask_yes_no(const std::string& title, const std::string& text,
                                    DefaultAnswer default_answer) {
-    return zensomat::frage_ja_nein(main_window_, title, text, default_answer);
+    return zensomat::ask_yes_no(main_window_, title, text, default_answer);
 }
 
 std::optional<std::string> QtDesktopServices::choose_folder(const std::string& title) {

@@ -28,7 +28,7 @@
 #include "ui/desktop_services.hpp"
 #include "ui/diktat_grenzen_dialog.hpp"
 #include "ui/diktat_gui.hpp"
-#include "ui/frage_ja_nein.hpp"
+#include "ui/yes_no_dialog.hpp"
 #include "ui/main_view.hpp"
 #include "ui/noten_gui.hpp"
 #include "ui/notenspiegel_window.hpp"
@@ -180,7 +180,7 @@ TEST_F(LookTest, everyWindowIsReadableUnderADarkThemeOnOneBackgroundAndFitsASmal
              return main_window->findChild<SpeicherorteDialog*>();
          }},
         {"Frage", [&]() -> QWidget* {
-             return new FrageJaNeinDialog(main_window, "Gesamtübersicht löschen",
+             return new YesNoDialog(main_window, "Gesamtübersicht löschen",
                                           "Möchtest du wirklich alle gespeicherten Ergebnisse "
                                           "löschen?\n\nDabei werden entfernt:\n• gesamt_export.csv");
          }},
