@@ -20,8 +20,8 @@
 #include "storage/result_files.hpp"
 #include "storage/result_logs.hpp"
 #include "ui/desktop_services.hpp"
-#include "ui/diktat_grenzen_dialog.hpp"
-#include "ui/notenspiegel_window.hpp"
+#include "ui/error_limits_dialog.hpp"
+#include "ui/distribution_window.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/widget_helpers.hpp"
 
@@ -117,7 +117,7 @@ std::string DiktatGUI::_format_info() const {
 }
 
 void DiktatGUI::_open_grenzen() {
-    new DiktatGrenzenDialog(root, grenzen, [this](const ErrorLimits& s) { _update_grenzen(s); },
+    new ErrorLimitsDialog(root, grenzen, [this](const ErrorLimits& s) { _update_grenzen(s); },
                             desktop);
 }
 
@@ -161,7 +161,7 @@ void DiktatGUI::_zeige_spiegel() {
     if (distribution->grades.total() == 0) {
         desktop.information("Leer", "Keine gültigen Noten in der Datei gefunden.");
     } else {
-        auto* window = new NotenspiegelWindow(root, QStringLiteral("📊 Notenspiegel – Diktate"),
+        auto* window = new DistributionWindow(root, QStringLiteral("📊 Notenspiegel – Diktate"),
                                               QStringLiteral("📊  Notenspiegel – Diktate"),
                                               distribution->grades);
         window->show();

@@ -13,7 +13,7 @@
 #include "ui/logo.hpp"
 #include "ui/noten_gui.hpp"
 #include "ui/qt_text.hpp"
-#include "ui/speicherorte_dialog.hpp"
+#include "ui/storage_folders_dialog.hpp"
 #include "ui/style.hpp"
 #include "zensomat/version.hpp"
 
@@ -51,7 +51,7 @@ void MainView::build_menu() {
     QAction* entry = menu->addAction(QStringLiteral("Speicherorte (CSV / PDF)…"));
     entry->setObjectName(QStringLiteral("action_speicherorte"));
     connect(entry, &QAction::triggered, this,
-            [this] { open_speicherorte_dialog(root, settings_, desktop_); });
+            [this] { open_storage_folders_dialog(root, settings_, desktop_); });
 }
 
 void MainView::build_header(QWidget* outer) {

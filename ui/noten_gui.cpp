@@ -14,8 +14,8 @@
 #include "grading/percentage_key_file.hpp"
 #include "storage/result_logs.hpp"
 #include "ui/desktop_services.hpp"
-#include "ui/notenspiegel_window.hpp"
-#include "ui/prozent_dialog.hpp"
+#include "ui/distribution_window.hpp"
+#include "ui/percentage_key_dialog.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/widget_helpers.hpp"
 
@@ -70,7 +70,7 @@ std::string NotenGUI::_format_info() const {
 }
 
 void NotenGUI::_open_prozente() {
-    new ProzentDialog(root, schluessel, [this](const PercentageKey& s) { _update_schluessel(s); },
+    new PercentageKeyDialog(root, schluessel, [this](const PercentageKey& s) { _update_schluessel(s); },
                       desktop);
 }
 
@@ -104,7 +104,7 @@ void NotenGUI::_zeige_spiegel() {
         desktop.information("Leer", "Noch keine Noten berechnet.");
         return;
     }
-    auto* window = new NotenspiegelWindow(root, QStringLiteral("Notenspiegel"),
+    auto* window = new DistributionWindow(root, QStringLiteral("Notenspiegel"),
                                           QStringLiteral("Notenspiegel"), statistik);
     window->show();
 }

@@ -60,10 +60,10 @@ std::string stripped_text(const QLineEdit* entry) {
 DialogButtons add_cancel_and_save(QDialog* dialog, QGridLayout* grid, int row,
                                   std::function<void()> save) {
     auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), dialog);
-    cancel->setObjectName(QStringLiteral("abbrechen"));
+    cancel->setObjectName(QStringLiteral("cancel_button"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto* save_button = new QPushButton(QStringLiteral("Speichern"), dialog);
-    save_button->setObjectName(QStringLiteral("speichern"));
+    save_button->setObjectName(QStringLiteral("save_button"));
     QObject::connect(save_button, &QPushButton::clicked, dialog, std::move(save));
     for (QPushButton* button : {cancel, save_button}) {
         button->setAutoDefault(false);

@@ -9,9 +9,9 @@
 #include "grading/error_limits_file.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
-#include "ui/diktat_grenzen_dialog.hpp"
+#include "ui/error_limits_dialog.hpp"
 #include "ui/diktat_gui.hpp"
-#include "ui/notenspiegel_window.hpp"
+#include "ui/distribution_window.hpp"
 #include "ui/qt_text.hpp"
 
 namespace zensomat::test {
@@ -99,23 +99,23 @@ TEST_F(DiktatGuiTest, distributionCountsBaseGradesFromTheLog) {
               "1;C;T;k;8.0;4;ausreichend (4)\r\n"
               "kurz;1;2\r\n");
     child<QAction>(view, "action_spiegel")->trigger();
-    auto* window = content->findChild<NotenspiegelWindow*>();
+    auto* window = content->findChild<DistributionWindow*>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("📊 Notenspiegel – Diktate"));
-    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_heading")), "📊  Notenspiegel – Diktate");
-    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_2_anzahl")), "2");
-    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_2_prozent")), "66.7 %");
-    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_4_prozent")), "33.3 %");
-    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_1_prozent")), "0.0 %");
+    EXPECT_EQ(text_of(child<QLabel>(window, "heading_label")), "📊  Notenspiegel – Diktate");
+    EXPECT_EQ(text_of(child<QLabel>(window, "grade_2_count_label")), "2");
+    EXPECT_EQ(text_of(child<QLabel>(window, "grade_2_percent_label")), "66.7 %");
+    EXPECT_EQ(text_of(child<QLabel>(window, "grade_4_percent_label")), "33.3 %");
+    EXPECT_EQ(text_of(child<QLabel>(window, "grade_1_percent_label")), "0.0 %");
 }
 
 TEST_F(DiktatGuiTest, gradesOutsideOneToSixCountInTheTotalOnly) {
     write_log("1;A;T;k;1.0;2;gut (2)\r\n1;B;T;k;1.0;0;x\r\n1;C;T;;1.0;;x\r\n1;D;T\r\n");
     child<QAction>(view, "action_spiegel")->trigger();
-    auto* window = content->findChild<NotenspiegelWindow*>();
+    auto* window = content->findChild<DistributionWindow*>();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_2_prozent")), "33.3 %");
-    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_6_prozent")), "33.3 %");  // empty grade
+    EXPECT_EQ(text_of(child<QLabel>(window, "grade_2_percent_label")), "33.3 %");
+    EXPECT_EQ(text_of(child<QLabel>(window, "grade_6_percent_label")), "33.3 %");  // empty grade
 }
 
 TEST_F(DiktatGuiTest, distributionNoticesForMissingAndEmptyLogs) {
@@ -132,7 +132,7 @@ TEST_F(DiktatGuiTest, distributionNoticesForMissingAndEmptyLogs) {
     const std::size_t boxes = desktop.boxes.size();
     child<QAction>(view, "action_spiegel")->trigger();
     EXPECT_EQ(desktop.boxes.size(), boxes);
-    EXPECT_EQ(content->findChild<NotenspiegelWindow*>(), nullptr);
+    EXPECT_EQ(content->findChild<DistributionWindow*>(), nullptr);
 }
 
 TEST_F(DiktatGuiTest, resetDeletesTheLogOnlyAfterYes) {
@@ -157,55 +157,59 @@ TEST_F(DiktatGuiTest, resetDeletesTheLogOnlyAfterYes) {
 
 class GrenzenDialogTest : public DiktatGuiTest {
 protected:
-    DiktatGrenzenDialog* open() {
+    ErrorLimitsDialog* open() {
         QTest::mouseClick(child<QPushButton>(view, "btn_grenzen"), Qt::LeftButton);
-        auto* dialog = content->findChild<DiktatGrenzenDialog*>();
+        auto* dialog = content->findChild<ErrorLimitsDialog*>();
         EXPECT_NE(dialog, nullptr);
         return dialog;
     }
-    QLineEdit* entry(DiktatGrenzenDialog* dialog, const char* note) {
-        for (const auto& [name, field] : dialog->entries) {
-            if (name == note) {
-                return field;
-            }
+    // The dialog's fields in the order shown, by object name.
+    static std::vector<std::string> field_names(const ErrorLimitsDialog* dialog) {
+        std::vector<std::string> names;
+        for (const QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+            names.push_back(utf8(field->objectName()));
         }
-        ADD_FAILURE() << "no entry for " << note;
-        return nullptr;
+        return names;
     }
-    void save(DiktatGrenzenDialog* dialog) {
-        QTest::mouseClick(child<QPushButton>(dialog, "speichern"), Qt::LeftButton);
+    void save(ErrorLimitsDialog* dialog) {
+        QTest::mouseClick(child<QPushButton>(dialog, "save_button"), Qt::LeftButton);
     }
 };
 
 TEST_F(GrenzenDialogTest, showsTheLimitsInTheMapsOrder) {
-    DiktatGrenzenDialog* dialog = open();
+    ErrorLimitsDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Notengrenzen (Fehler)"));
     EXPECT_TRUE(dialog->isModal());
-    ASSERT_EQ(dialog->entries.size(), 15u);
-    EXPECT_EQ(dialog->entries.front().first, "1");
-    EXPECT_EQ(text_of(dialog->entries.front().second), "0.0");
-    EXPECT_EQ(dialog->entries.back().first, "6");
-    EXPECT_EQ(text_of(dialog->entries.back().second), "16.0");
-    EXPECT_EQ(text_of(child<QLabel>(dialog, "hinweis")),
+    EXPECT_EQ(field_names(dialog),
+              (std::vector<std::string>{
+                  "grade_1_field", "grade_1_minus_field", "grade_2_plus_field", "grade_2_field",
+                  "grade_2_minus_field", "grade_3_plus_field", "grade_3_field",
+                  "grade_3_minus_field", "grade_4_plus_field", "grade_4_field",
+                  "grade_4_minus_field", "grade_5_plus_field", "grade_5_field",
+                  "grade_5_minus_field", "grade_6_field"}));
+    EXPECT_EQ(text_of(child<QLineEdit>(dialog, "grade_1_field")), "0.0");
+    EXPECT_EQ(text_of(child<QLineEdit>(dialog, "grade_2_plus_field")), "1.0");
+    EXPECT_EQ(text_of(child<QLineEdit>(dialog, "grade_6_field")), "16.0");
+    EXPECT_EQ(text_of(child<QLabel>(dialog, "hint_label")),
               "Hinweis: Werte müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …)");
 }
 
 TEST_F(GrenzenDialogTest, refusesFallingLimitsAndAcceptsEqualNeighbours) {
-    DiktatGrenzenDialog* dialog = open();
+    ErrorLimitsDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
-    type_into(entry(dialog, "2"), QStringLiteral("0,9"));
+    type_into(child<QLineEdit>(dialog, "grade_2_field"), QStringLiteral("0,9"));
     save(dialog);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "Grenzen müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …).");
     EXPECT_TRUE(dialog->isVisible());
 
-    type_into(entry(dialog, "2"), QStringLiteral("eins"));
+    type_into(child<QLineEdit>(dialog, "grade_2_field"), QStringLiteral("eins"));
     save(dialog);
     EXPECT_EQ(desktop.boxes.back().text, "Bitte gültige Zahlen eingeben (z. B. 1.5).");
     EXPECT_FALSE(std::filesystem::exists(error_limits_file()));
 
-    type_into(entry(dialog, "2"), QStringLiteral("1"));
+    type_into(child<QLineEdit>(dialog, "grade_2_field"), QStringLiteral("1"));
     save(dialog);
     EXPECT_EQ(desktop.boxes.size(), 2u);
     EXPECT_NE(text_of(view->lbl_info).find("2+≤1.0   2≤1.0   2-≤2.5"), std::string::npos);
@@ -215,13 +219,13 @@ TEST_F(GrenzenDialogTest, refusesFallingLimitsAndAcceptsEqualNeighbours) {
 }
 
 TEST_F(GrenzenDialogTest, refusesLimitsThatAreNotFinite) {
-    DiktatGrenzenDialog* dialog = open();
+    ErrorLimitsDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     const FakeDesktopServices::Box refusal{"error", "Fehler",
                                            "Bitte gültige Zahlen eingeben (z. B. 1.5)."};
     for (const char* text : {"inf", "nan", "-Infinity", "1e999"}) {
         desktop.boxes.clear();
-        type_into(entry(dialog, "6"), QString::fromUtf8(text));  // the last: still rising
+        type_into(child<QLineEdit>(dialog, "grade_6_field"), QString::fromUtf8(text));  // the last: still rising
         save(dialog);
         EXPECT_EQ(desktop.boxes, std::vector{refusal}) << text;
         EXPECT_TRUE(dialog->isVisible());
@@ -235,9 +239,9 @@ TEST_F(GrenzenDialogTest, fallingFileIsShownAsItStandsButCannotBeSavedUnchanged)
     delete view;
     view = new DiktatGUI(content.get(), settings, desktop);
     EXPECT_EQ(text_of(view->lbl_info), "Fehlergrenzen:  6≤16.0   1≤0.0");
-    DiktatGrenzenDialog* dialog = open();
+    ErrorLimitsDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->_ordered_keys, (std::vector<std::string>{"6", "1"}));
+    EXPECT_EQ(field_names(dialog), (std::vector<std::string>{"grade_6_field", "grade_1_field"}));
     save(dialog);
     EXPECT_EQ(desktop.boxes.back().text, "Grenzen müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …).");
     calculate(QStringLiteral("0"));
@@ -249,10 +253,10 @@ TEST_F(GrenzenDialogTest, emptyLimitsSayThatThereAreNoGrades) {
     delete view;
     view = new DiktatGUI(content.get(), settings, desktop);
     EXPECT_EQ(text_of(view->lbl_info), "Fehlergrenzen:  ");
-    DiktatGrenzenDialog* dialog = open();
+    ErrorLimitsDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->entries.empty());
-    EXPECT_NE(text_of(child<QLabel>(dialog, "keine_grenzen")).find("keine Notengrenzen"),
+    EXPECT_TRUE(field_names(dialog).empty());
+    EXPECT_NE(text_of(child<QLabel>(dialog, "no_limits_label")).find("keine Notengrenzen"),
               std::string::npos);
     calculate(QStringLiteral("0"));
     EXPECT_EQ(text_of(view->lbl_note), "ungenügend (6)  –  0.0 Fehler");
@@ -271,9 +275,9 @@ TEST_F(GrenzenDialogTest, limitsFileThatCannotBeWrittenShowsTheReasonAndKeepsThe
     ASSERT_NE(reason.find(path_to_utf8(error_limits_file())), std::string::npos) << reason;
 
     const std::string info = text_of(view->lbl_info);
-    DiktatGrenzenDialog* dialog = open();
+    ErrorLimitsDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
-    type_into(entry(dialog, "6"), QStringLiteral("20"));
+    type_into(child<QLineEdit>(dialog, "grade_6_field"), QStringLiteral("20"));
     save(dialog);
     EXPECT_EQ(desktop.boxes, (std::vector<FakeDesktopServices::Box>{{"error", "Fehler", reason}}));
     EXPECT_TRUE(dialog->isVisible());

@@ -26,16 +26,16 @@
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/changelog_window.hpp"
 #include "ui/desktop_services.hpp"
-#include "ui/diktat_grenzen_dialog.hpp"
+#include "ui/error_limits_dialog.hpp"
 #include "ui/diktat_gui.hpp"
 #include "ui/yes_no_dialog.hpp"
 #include "ui/main_view.hpp"
 #include "ui/noten_gui.hpp"
-#include "ui/notenspiegel_window.hpp"
-#include "ui/prozent_dialog.hpp"
+#include "ui/distribution_window.hpp"
+#include "ui/percentage_key_dialog.hpp"
 #include "ui/qt_desktop_services.hpp"
 #include "ui/qt_text.hpp"
-#include "ui/speicherorte_dialog.hpp"
+#include "ui/storage_folders_dialog.hpp"
 #include "ui/style.hpp"
 #include "ui/translations.hpp"
 #include "ui/update_notice.hpp"
@@ -169,15 +169,15 @@ TEST_F(LookTest, everyWindowIsReadableUnderADarkThemeOnOneBackgroundAndFitsASmal
         {"Diktat", [&]() -> QWidget* { in_view("diktat"); return main_window; }},
         {"Prozente ändern", [&]() -> QWidget* {
              static_cast<NotenGUI*>(in_view("punkte"))->_open_prozente();
-             return main_window->findChild<ProzentDialog*>();
+             return main_window->findChild<PercentageKeyDialog*>();
          }},
         {"Notengrenzen", [&]() -> QWidget* {
              static_cast<DiktatGUI*>(in_view("diktat"))->_open_grenzen();
-             return main_window->findChild<DiktatGrenzenDialog*>();
+             return main_window->findChild<ErrorLimitsDialog*>();
          }},
         {"Speicherorte", [&]() -> QWidget* {
-             open_speicherorte_dialog(main_window, settings, desktop);
-             return main_window->findChild<SpeicherorteDialog*>();
+             open_storage_folders_dialog(main_window, settings, desktop);
+             return main_window->findChild<StorageFoldersDialog*>();
          }},
         {"Frage", [&]() -> QWidget* {
              return new YesNoDialog(main_window, "Gesamtübersicht löschen",
@@ -198,7 +198,7 @@ TEST_F(LookTest, everyWindowIsReadableUnderADarkThemeOnOneBackgroundAndFitsASmal
              for (const char* grade : {"1", "1-", "1", "2"}) {
                  grades.add_grade(grade);
              }
-             return new NotenspiegelWindow(in_view("punkte"), QStringLiteral("Notenspiegel"),
+             return new DistributionWindow(in_view("punkte"), QStringLiteral("Notenspiegel"),
                                            QStringLiteral("Notenspiegel"), grades);
          }},
         {"Changelog", [&]() -> QWidget* {

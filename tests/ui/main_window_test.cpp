@@ -12,7 +12,7 @@
 #include "ui/diktat_gui.hpp"
 #include "ui/main_view.hpp"
 #include "ui/noten_gui.hpp"
-#include "ui/notenspiegel_window.hpp"
+#include "ui/distribution_window.hpp"
 #include "ui/qt_text.hpp"
 
 namespace zensomat::test {
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, modeSwitchClosesTheWindowsTheOldViewOpened) {
     view->statistik.add_grade("2");
     view->_zeige_spiegel();
     view->actions._zeige_changelog();
-    QPointer<NotenspiegelWindow> spiegel = root->findChild<NotenspiegelWindow*>();
+    QPointer<DistributionWindow> spiegel = root->findChild<DistributionWindow*>();
     QPointer<ChangelogWindow> changelog = root->findChild<ChangelogWindow*>();
     ASSERT_FALSE(spiegel.isNull());
     ASSERT_FALSE(changelog.isNull());

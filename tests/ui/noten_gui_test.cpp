@@ -10,8 +10,8 @@
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/noten_gui.hpp"
-#include "ui/notenspiegel_window.hpp"
-#include "ui/prozent_dialog.hpp"
+#include "ui/distribution_window.hpp"
+#include "ui/percentage_key_dialog.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/result_panel.hpp"
 
@@ -197,13 +197,13 @@ TEST_F(NotenGuiTest, distributionShowsSharesRoundedHalfToEven) {
     }
     ASSERT_EQ(view->statistik.count(1) + view->statistik.count(6), 16);
     child<QAction>(view, "action_spiegel")->trigger();
-    auto* window = content->findChild<NotenspiegelWindow*>();
+    auto* window = content->findChild<DistributionWindow*>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Notenspiegel"));
-    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_1_prozent")), "6.2 %");
-    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_6_anzahl")), "15");
-    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_6_prozent")), "93.8 %");
-    EXPECT_EQ(text_of(child<QLabel>(window, "spiegel_3_prozent")), "0.0 %");
+    EXPECT_EQ(text_of(child<QLabel>(window, "grade_1_percent_label")), "6.2 %");
+    EXPECT_EQ(text_of(child<QLabel>(window, "grade_6_count_label")), "15");
+    EXPECT_EQ(text_of(child<QLabel>(window, "grade_6_percent_label")), "93.8 %");
+    EXPECT_EQ(text_of(child<QLabel>(window, "grade_3_percent_label")), "0.0 %");
 }
 
 TEST_F(NotenGuiTest, resetEmptiesTheDistributionWithoutAsking) {
@@ -215,7 +215,7 @@ TEST_F(NotenGuiTest, resetEmptiesTheDistributionWithoutAsking) {
     child<QAction>(view, "action_spiegel")->trigger();
     EXPECT_EQ(desktop.boxes.back(),
               (FakeDesktopServices::Box{"information", "Leer", "Noch keine Noten berechnet."}));
-    EXPECT_EQ(content->findChild<NotenspiegelWindow*>(), nullptr);
+    EXPECT_EQ(content->findChild<DistributionWindow*>(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(noten_log()));
 }
 
@@ -226,32 +226,35 @@ TEST_F(NotenGuiTest, infoLineRoundsHalfToEven) {
 
 class ProzentDialogTest : public NotenGuiTest {
 protected:
-    ProzentDialog* open() {
+    PercentageKeyDialog* open() {
         QTest::mouseClick(child<QPushButton>(view, "btn_prozente"), Qt::LeftButton);
-        auto* dialog = content->findChild<ProzentDialog*>();
+        auto* dialog = content->findChild<PercentageKeyDialog*>();
         EXPECT_NE(dialog, nullptr);
         return dialog;
     }
-    void set(ProzentDialog* dialog, const std::vector<const char*>& values) {
+    static QLineEdit* field(PercentageKeyDialog* dialog, int grade) {
+        return child<QLineEdit>(dialog, ("grade_" + std::to_string(grade) + "_field").c_str());
+    }
+    void set(PercentageKeyDialog* dialog, const std::vector<const char*>& values) {
         for (std::size_t i = 0; i < values.size(); ++i) {
-            type_into(dialog->entries.at(static_cast<int>(i) + 1), QString::fromUtf8(values[i]));
+            type_into(field(dialog, static_cast<int>(i) + 1), QString::fromUtf8(values[i]));
         }
     }
-    void save(ProzentDialog* dialog) {
-        QTest::mouseClick(child<QPushButton>(dialog, "speichern"), Qt::LeftButton);
+    void save(PercentageKeyDialog* dialog) {
+        QTest::mouseClick(child<QPushButton>(dialog, "save_button"), Qt::LeftButton);
     }
 };
 
 TEST_F(ProzentDialogTest, showsTheKeyWithOneDecimalAndSavesTheNewKey) {
-    ProzentDialog* dialog = open();
+    PercentageKeyDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isModal());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Prozente ändern"));
-    EXPECT_EQ(text_of(dialog->entries.at(1)), "98.0");
-    EXPECT_EQ(text_of(dialog->entries.at(6)), "0.0");
+    EXPECT_EQ(text_of(field(dialog, 1)), "98.0");
+    EXPECT_EQ(text_of(field(dialog, 6)), "0.0");
 
     set(dialog, {"97,5", "85", "70", "50", "25", "0"});
-    QPointer<ProzentDialog> guard(dialog);
+    QPointer<PercentageKeyDialog> guard(dialog);
     save(dialog);
     QApplication::processEvents();
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
@@ -263,7 +266,7 @@ TEST_F(ProzentDialogTest, showsTheKeyWithOneDecimalAndSavesTheNewKey) {
 }
 
 TEST_F(ProzentDialogTest, refusesKeysThatDoNotFallAndTextsThatAreNoNumbers) {
-    ProzentDialog* dialog = open();
+    PercentageKeyDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     const std::pair<std::vector<const char*>, const char*> cases[] = {
         {{"98", "80", "80", "48", "21", "0"}, "Grenzen müssen fallend sein (1 > 2 > 3 ...)."},
@@ -281,7 +284,7 @@ TEST_F(ProzentDialogTest, refusesKeysThatDoNotFallAndTextsThatAreNoNumbers) {
         ASSERT_EQ(desktop.boxes.size(), 1u);
         EXPECT_EQ(desktop.boxes[0].text, message);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(text_of(dialog->entries.at(4)), values[3]);  // entries stay as typed
+        EXPECT_EQ(text_of(field(dialog, 4)), values[3]);  // fields stay as typed
     }
     EXPECT_FALSE(std::filesystem::exists(percentage_key_file()));
     EXPECT_EQ(text_of(view->lbl_info), "Prozentgrenzen:  1:98  2:80  3:65  4:48  5:21  6:0");
@@ -298,7 +301,7 @@ TEST_F(ProzentDialogTest, keyFileThatCannotBeWrittenShowsTheReasonAndKeepsTheOld
     }
     ASSERT_NE(reason.find(path_to_utf8(percentage_key_file())), std::string::npos) << reason;
 
-    ProzentDialog* dialog = open();
+    PercentageKeyDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     set(dialog, {"90", "80", "65", "48", "21", "0"});
     save(dialog);
@@ -313,19 +316,19 @@ TEST_F(ProzentDialogTest, savingUnchangedRoundsToOneDecimal) {
     save_percentage_key({{1, 87.25}, {2, 80.0}, {3, 65.0}, {4, 48.0}, {5, 21.0}, {6, 0.0}});
     delete view;
     view = new NotenGUI(content.get(), settings, desktop);
-    ProzentDialog* dialog = open();
+    PercentageKeyDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(text_of(dialog->entries.at(1)), "87.2");
+    EXPECT_EQ(text_of(field(dialog, 1)), "87.2");
     save(dialog);
     EXPECT_EQ(load_percentage_key().at(1), 87.2);
 }
 
 TEST_F(ProzentDialogTest, cancelClosesWithoutSaving) {
-    ProzentDialog* dialog = open();
+    PercentageKeyDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     set(dialog, {"90", "80", "65", "48", "21", "0"});
-    QPointer<ProzentDialog> guard(dialog);
-    QTest::mouseClick(child<QPushButton>(dialog, "abbrechen"), Qt::LeftButton);
+    QPointer<PercentageKeyDialog> guard(dialog);
+    QTest::mouseClick(child<QPushButton>(dialog, "cancel_button"), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
     EXPECT_FALSE(std::filesystem::exists(percentage_key_file()));

@@ -8,7 +8,7 @@
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/diktat_gui.hpp"
 #include "ui/noten_gui.hpp"
-#include "ui/notenspiegel_window.hpp"
+#include "ui/distribution_window.hpp"
 #include "ui/result_actions.hpp"
 
 namespace zensomat::test {
@@ -107,7 +107,7 @@ TEST_F(TornRowNoticeTest, distributionTellsOnceAfterItsWindow) {
     view->_zeige_spiegel();
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_NE(notices()[0].text.find(kept_in(diktat_log())), std::string::npos);
-    EXPECT_NE(content->findChild<NotenspiegelWindow*>(), nullptr);
+    EXPECT_NE(content->findChild<DistributionWindow*>(), nullptr);
     view->_zeige_spiegel();
     EXPECT_EQ(notices().size(), 1u);
     EXPECT_EQ(desktop.boxes.size(), 1u);

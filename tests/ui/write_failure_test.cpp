@@ -9,7 +9,7 @@
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/noten_gui.hpp"
 #include "ui/result_actions.hpp"
-#include "ui/speicherorte_dialog.hpp"
+#include "ui/storage_folders_dialog.hpp"
 
 namespace zensomat::test {
 namespace {
@@ -44,13 +44,13 @@ TEST_F(WriteFailureTest, failedSettingsSaveKeepsConfigIniAndShowsFehler) {
     create_config_dir();
     settings = Settings::load();
     const std::string before = read_file(Settings::file());
-    open_speicherorte_dialog(content.get(), settings, desktop);
-    auto* dialog = content->findChild<SpeicherorteDialog*>();
+    open_storage_folders_dialog(content.get(), settings, desktop);
+    auto* dialog = content->findChild<StorageFoldersDialog*>();
     ASSERT_NE(dialog, nullptr);
-    type_into(dialog->csv_entry, QStringLiteral("/anderswo"));
+    type_into(child<QLineEdit>(dialog, "csv_folder_field"), QStringLiteral("/anderswo"));
 
     test_hooks::fail_write_to(Settings::file());
-    QTest::mouseClick(child<QPushButton>(dialog, "speichern"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, "save_button"), Qt::LeftButton);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].title, "Fehler");
     EXPECT_EQ(read_file(Settings::file()), before);

@@ -1,4 +1,4 @@
-#include "ui/prozent_dialog.hpp"
+#include "ui/percentage_key_dialog.hpp"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,11 +15,11 @@
 
 namespace zensomat {
 
-ProzentDialog::ProzentDialog(QWidget* master, const PercentageKey& schluessel,
-                             std::function<void(const PercentageKey&)> on_save,
-                             DesktopServices& desktop)
-    : QDialog(master), on_save_(std::move(on_save)), desktop_(desktop) {
-    setObjectName(QStringLiteral("prozent_dialog"));
+PercentageKeyDialog::PercentageKeyDialog(QWidget* parent, const PercentageKey& key,
+                                         std::function<void(const PercentageKey&)> on_save,
+                                         DesktopServices& desktop)
+    : QDialog(parent), on_save_(std::move(on_save)), desktop_(desktop) {
+    setObjectName(QStringLiteral("percentage_key_dialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Prozente ändern"));
     setWindowModality(Qt::ApplicationModal);
@@ -33,36 +33,36 @@ ProzentDialog::ProzentDialog(QWidget* master, const PercentageKey& schluessel,
     grid->addWidget(heading, 0, 0, 1, 2);
 
     for (int grade = 1; grade <= 6; ++grade) {
-        const auto found = schluessel.find(grade);
-        const QString value = found == schluessel.end() ? QString() : qs(fixed_text(found->second, 1));
-        const std::string name = "prozent_" + std::to_string(grade);
-        QLineEdit* entry = make_entry(this, name.c_str(), 10, false, value);
-        add_labelled_row(grid, grade, QStringLiteral("Note %1:").arg(grade), entry);
-        entries[grade] = entry;
+        const auto found = key.find(grade);
+        const QString value = found == key.end() ? QString() : qs(fixed_text(found->second, 1));
+        const std::string name = "grade_" + std::to_string(grade) + "_field";
+        QLineEdit* field = make_entry(this, name.c_str(), 10, false, value);
+        add_labelled_row(grid, grade, QStringLiteral("Note %1:").arg(grade), field);
+        fields_[grade] = field;
     }
 
-    add_cancel_and_save(this, grid, 7, [this] { _save(); });
+    add_cancel_and_save(this, grid, 7, [this] { save(); });
 
     show();
 }
 
-void ProzentDialog::_save() {
-    PercentageKey neu;
+void PercentageKeyDialog::save() {
+    PercentageKey key;
     try {
-        for (const auto& [grade, entry] : entries) {
-            neu[grade] = parse_decimal_input(utf8(entry->text()));
+        for (const auto& [grade, field] : fields_) {
+            key[grade] = parse_decimal_input(utf8(field->text()));
         }
     } catch (const Error&) {
         desktop_.error("Fehler", "Bitte gültige Zahlen eingeben.");
         return;
     }
-    if (!is_strictly_falling(neu)) {
+    if (!is_strictly_falling(key)) {
         desktop_.error("Fehler", "Grenzen müssen fallend sein (1 > 2 > 3 ...).");
         return;
     }
     try {
-        save_percentage_key(neu);
-        on_save_(neu);
+        save_percentage_key(key);
+        on_save_(key);
     } catch (const Error& error) {
         // The numbers were fine; the teacher must learn why the file was not written.
         desktop_.error("Fehler", error.what());

@@ -11,27 +11,24 @@ class Settings;
 
 // Chooses the CSV and PDF folders. Only "Speichern" changes the settings; cancelling or
 // closing the window discards what was typed.
-class SpeicherorteDialog : public QDialog {
+class StorageFoldersDialog : public QDialog {
     Q_OBJECT
 
 public:
-    SpeicherorteDialog(QWidget* root, Settings& settings, DesktopServices& desktop);
-
-    void choose_csv();
-    void choose_pdf();
-    void save_and_close();
-
-    QLineEdit* csv_entry;
-    QLineEdit* pdf_entry;
+    StorageFoldersDialog(QWidget* main_window, Settings& settings, DesktopServices& desktop);
 
 private:
-    void choose_into(QLineEdit* entry, const char* title);
+    void choose_folder_into(QLineEdit* field, const char* title);
+    void save();
 
+    QLineEdit* csv_field_;
+    QLineEdit* pdf_field_;
     Settings& settings_;
     DesktopServices& desktop_;
 };
 
 // Builds the dialog over the main window, shows it and returns at once.
-void open_speicherorte_dialog(QWidget* root, Settings& settings, DesktopServices& desktop);
+void open_storage_folders_dialog(QWidget* main_window, Settings& settings,
+                                 DesktopServices& desktop);
 
 }  // namespace zensomat

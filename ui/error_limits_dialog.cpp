@@ -1,4 +1,4 @@
-#include "ui/diktat_grenzen_dialog.hpp"
+#include "ui/error_limits_dialog.hpp"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,11 +15,24 @@
 
 namespace zensomat {
 
-DiktatGrenzenDialog::DiktatGrenzenDialog(QWidget* master, const ErrorLimits& limits,
-                                         std::function<void(const ErrorLimits&)> on_save,
-                                         DesktopServices& desktop)
-    : QDialog(master), grenzen(limits), on_save_(std::move(on_save)), desktop_(desktop) {
-    setObjectName(QStringLiteral("grenzen_dialog"));
+namespace {
+
+// "grade_2_plus_field" for "2+", "grade_2_minus_field" for "2-".
+std::string field_name(const std::string& grade) {
+    std::string name = "grade_";
+    for (const char c : grade) {
+        name += c == '+' ? std::string("_plus") : c == '-' ? std::string("_minus") : std::string(1, c);
+    }
+    return name + "_field";
+}
+
+}  // namespace
+
+ErrorLimitsDialog::ErrorLimitsDialog(QWidget* parent, const ErrorLimits& limits,
+                                     std::function<void(const ErrorLimits&)> on_save,
+                                     DesktopServices& desktop)
+    : QDialog(parent), on_save_(std::move(on_save)), desktop_(desktop) {
+    setObjectName(QStringLiteral("error_limits_dialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Notengrenzen (Fehler)"));
     setWindowModality(Qt::ApplicationModal);
@@ -33,54 +46,53 @@ DiktatGrenzenDialog::DiktatGrenzenDialog(QWidget* master, const ErrorLimits& lim
     grid->addWidget(heading, 0, 0, 1, 2);
 
     int row = 1;
-    for (const auto& limit : grenzen) {
-        _ordered_keys.push_back(limit.grade);
-        QLineEdit* entry = make_entry(this, "grenze", 10, true, qs(number_text(limit.max_errors)));
-        entry->setObjectName(QStringLiteral("grenze_") + qs(limit.grade));
+    for (const ErrorLimit& limit : limits) {
+        QLineEdit* field = make_entry(this, field_name(limit.grade).c_str(), 10, true,
+                                      qs(number_text(limit.max_errors)));
         add_labelled_row(grid, row++, QStringLiteral("Note ") + qs(limit.grade) + QLatin1Char(':'),
-                         entry);
-        entries.emplace_back(limit.grade, entry);
+                         field);
+        fields_.emplace_back(limit.grade, field);
     }
-    if (grenzen.empty()) {
+    if (limits.empty()) {
         // A hand-edited limits file can hold no grades at all; say what that means.
         auto* none = new QLabel(QStringLiteral("Es sind keine Notengrenzen festgelegt.\n"
                                                "Jede Fehlerzahl ergibt die Note 6."),
                                 this);
-        none->setObjectName(QStringLiteral("keine_grenzen"));
+        none->setObjectName(QStringLiteral("no_limits_label"));
         grid->addWidget(none, row++, 0, 1, 2);
     }
 
     auto* hint = new QLabel(
         QStringLiteral("Hinweis: Werte müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …)"), this);
-    hint->setObjectName(QStringLiteral("hinweis"));
+    hint->setObjectName(QStringLiteral("hint_label"));
     set_text_colour(hint, LIMITS_HINT_COLOUR);
     hint->setContentsMargins(0, 8, 0, 2);
     grid->addWidget(hint, row++, 0, 1, 2);
 
-    add_cancel_and_save(this, grid, row, [this] { _save(); });
+    add_cancel_and_save(this, grid, row, [this] { save(); });
 
     show();
 }
 
-void DiktatGrenzenDialog::_save() {
-    ErrorLimits neu;
+void ErrorLimitsDialog::save() {
+    ErrorLimits limits;
     try {
-        for (const auto& [note, entry] : entries) {
-            neu.push_back({note, parse_decimal_input(utf8(entry->text()))});
+        for (const auto& [grade, field] : fields_) {
+            limits.push_back({grade, parse_decimal_input(utf8(field->text()))});
         }
     } catch (const std::exception&) {
         desktop_.error("Fehler", "Bitte gültige Zahlen eingeben (z. B. 1.5).");
         return;
     }
-    for (std::size_t i = 0; i + 1 < neu.size(); ++i) {
-        if (!(neu[i].max_errors <= neu[i + 1].max_errors)) {
+    for (std::size_t i = 0; i + 1 < limits.size(); ++i) {
+        if (!(limits[i].max_errors <= limits[i + 1].max_errors)) {
             desktop_.error("Fehler", "Grenzen müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …).");
             return;
         }
     }
     try {
-        save_error_limits(neu);
-        on_save_(neu);
+        save_error_limits(limits);
+        on_save_(limits);
     } catch (const Error& error) {
         // The numbers were fine; the teacher must learn why the file was not written.
         desktop_.error("Fehler", error.what());

@@ -8,11 +8,11 @@ namespace zensomat {
 
 // The distribution of base grades 1 to 6 as counts and percentages of its total; shows
 // the numbers of the moment it was opened.
-class NotenspiegelWindow : public QWidget {
+class DistributionWindow : public QWidget {
     Q_OBJECT
 
 public:
-    NotenspiegelWindow(QWidget* parent, const QString& title, const QString& heading,
+    DistributionWindow(QWidget* parent, const QString& title, const QString& heading,
                        const GradeDistribution& grades);
 };
 

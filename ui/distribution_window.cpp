@@ -1,4 +1,4 @@
-#include "ui/notenspiegel_window.hpp"
+#include "ui/distribution_window.hpp"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -9,10 +9,10 @@
 
 namespace zensomat {
 
-NotenspiegelWindow::NotenspiegelWindow(QWidget* parent, const QString& title,
+DistributionWindow::DistributionWindow(QWidget* parent, const QString& title,
                                        const QString& heading, const GradeDistribution& grades)
     : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("notenspiegel"));
+    setObjectName(QStringLiteral("distribution_window"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
 
@@ -20,7 +20,7 @@ NotenspiegelWindow::NotenspiegelWindow(QWidget* parent, const QString& title,
     grid->setHorizontalSpacing(16);
 
     auto* head = new QLabel(heading, this);
-    head->setObjectName(QStringLiteral("spiegel_heading"));
+    head->setObjectName(QStringLiteral("heading_label"));
     set_label_font(head, 12, true);
     head->setContentsMargins(0, 8, 0, 8);
     grid->addWidget(head, 0, 0, 1, 3);
@@ -31,10 +31,10 @@ NotenspiegelWindow::NotenspiegelWindow(QWidget* parent, const QString& title,
     }
     for (int grade = 1; grade <= 6; ++grade) {
         const int count = grades.count(grade);
-        const QString name = QStringLiteral("spiegel_%1_").arg(grade);
+        const QString name = QStringLiteral("grade_%1_").arg(grade);
         const QString cells[] = {QString::number(grade), QString::number(count),
                                  percent_text(count, grades.total())};
-        const char* kinds[] = {"note", "anzahl", "prozent"};
+        const char* kinds[] = {"label", "count_label", "percent_label"};
         for (int c = 0; c < 3; ++c) {
             auto* label = new QLabel(cells[c], this);
             label->setObjectName(name + QLatin1String(kinds[c]));
@@ -43,7 +43,7 @@ NotenspiegelWindow::NotenspiegelWindow(QWidget* parent, const QString& title,
     }
 
     auto* close = new QPushButton(QStringLiteral("Schließen"), this);
-    close->setObjectName(QStringLiteral("spiegel_close"));
+    close->setObjectName(QStringLiteral("close_button"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     grid->addItem(new QSpacerItem(0, 8), 8, 0);
     grid->addWidget(close, 9, 0, 1, 3, Qt::AlignHCenter);
