@@ -9,9 +9,9 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "ui/diktat_gui.hpp"
+#include "ui/dictation_view.hpp"
 #include "ui/logo.hpp"
-#include "ui/noten_gui.hpp"
+#include "ui/points_view.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/storage_folders_dialog.hpp"
 #include "ui/style.hpp"
@@ -20,38 +20,40 @@
 namespace zensomat {
 
 MainView::MainView(QMainWindow* main_window, Settings& settings, DesktopServices& desktop)
-    : QObject(main_window), root(main_window), settings_(settings), desktop_(desktop) {
-    root->setWindowTitle(qs(APP_NAME) + QStringLiteral("  –  v") + qs(VERSION));
+    : QObject(main_window), main_window_(main_window), settings_(settings), desktop_(desktop) {
+    main_window_->setWindowTitle(qs(APP_NAME) + QStringLiteral("  –  v") + qs(VERSION));
     // Not resizable by the user; the window follows its content instead.
-    root->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    main_window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
     apply_style();
     build_menu();
 
-    auto* outer = new QFrame(root);
+    auto* outer = new QFrame(main_window_);
     outer->setObjectName(QStringLiteral("outer"));
     auto* outer_grid = new QGridLayout(outer);
     outer_grid->setContentsMargins(16, 16, 16, 16);
-    root->setCentralWidget(outer);
+    main_window_->setCentralWidget(outer);
 
     build_header(outer);
 
-    content = new QFrame(outer);
-    content->setObjectName(QStringLiteral("content"));
-    auto* content_grid = new QGridLayout(content);
+    content_ = new QFrame(outer);
+    content_->setObjectName(QStringLiteral("content"));
+    auto* content_grid = new QGridLayout(content_);
     content_grid->setContentsMargins(0, 0, 0, 0);
-    outer_grid->addWidget(content, 1, 0, Qt::AlignCenter);
+    outer_grid->addWidget(content_, 1, 0, Qt::AlignCenter);
 
-    _show_start();
+    show_start_text();
 }
 
+ModeView* MainView::current_view() const { return view_; }
+
 void MainView::build_menu() {
-    QMenu* menu = root->menuBar()->addMenu(QStringLiteral("Einstellungen"));
-    menu->setObjectName(QStringLiteral("menu_einstellungen"));
+    QMenu* menu = main_window_->menuBar()->addMenu(QStringLiteral("Einstellungen"));
+    menu->setObjectName(QStringLiteral("settings_menu"));
     menu->setTearOffEnabled(false);
     QAction* entry = menu->addAction(QStringLiteral("Speicherorte (CSV / PDF)…"));
-    entry->setObjectName(QStringLiteral("action_speicherorte"));
+    entry->setObjectName(QStringLiteral("storage_folders_action"));
     connect(entry, &QAction::triggered, this,
-            [this] { open_storage_folders_dialog(root, settings_, desktop_); });
+            [this] { open_storage_folders_dialog(main_window_, settings_, desktop_); });
 }
 
 void MainView::build_header(QWidget* outer) {
@@ -64,7 +66,7 @@ void MainView::build_header(QWidget* outer) {
 
     auto* logo = new QLabel(header);
     try {
-        logo->setPixmap(logo_pixmap(100, root->devicePixelRatio()));
+        logo->setPixmap(logo_pixmap(100, main_window_->devicePixelRatio()));
         logo->setObjectName(QStringLiteral("header_logo"));
         logo->setAccessibleName(QStringLiteral("Kreidora"));
     } catch (const std::exception&) {
@@ -79,32 +81,35 @@ void MainView::build_header(QWidget* outer) {
     auto* row = new QGridLayout(buttons);
     row->setContentsMargins(4, 0, 4, 0);
     row->setHorizontalSpacing(8);
-    const std::pair<const char*, const char*> modes[] = {
-        {"Lernzielkontrolle (Punkte)", "punkte"}, {"Diktat (Fehler)", "diktat"}};
+    const struct {
+        const char* text;
+        const char* name;
+        Mode mode;
+    } modes[] = {{"Lernzielkontrolle (Punkte)", "points_mode_button", Mode::Points},
+                 {"Diktat (Fehler)", "dictation_mode_button", Mode::Dictation}};
     int column = 0;
-    for (const auto& [text, modus] : modes) {
+    for (const auto& [text, name, mode] : modes) {
         auto* button = new QPushButton(QString::fromUtf8(text), buttons);
-        button->setObjectName(QStringLiteral("mode_") + QLatin1String(modus));
-        const std::string mode_name = modus;
-        connect(button, &QPushButton::clicked, this, [this, mode_name] { wechsel_modus(mode_name); });
+        button->setObjectName(QLatin1String(name));
+        connect(button, &QPushButton::clicked, this, [this, mode] { switch_mode(mode); });
         row->addWidget(button, 0, column++);
     }
     grid->addWidget(buttons, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
     grid->setColumnStretch(2, 1);
 }
 
-void MainView::_clear_content() {
+void MainView::clear_content() {
     // Top-level windows parented to the content area are among its children too.
-    const auto children = content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto children = content_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
         delete child;
     }
-    view = nullptr;
+    view_ = nullptr;
 }
 
-void MainView::_show_start() {
-    _clear_content();
-    auto* frame = new QFrame(content);
+void MainView::show_start_text() {
+    clear_content();
+    auto* frame = new QFrame(content_);
     frame->setObjectName(QStringLiteral("start"));
     auto* grid = new QGridLayout(frame);
     grid->setContentsMargins(16, 16, 16, 16);
@@ -122,20 +127,23 @@ void MainView::_show_start() {
     set_text_colour(modes, HINT_COLOUR);
     grid->addWidget(modes, 1, 0);
 
-    static_cast<QGridLayout*>(content->layout())->addWidget(frame, 0, 0);
+    static_cast<QGridLayout*>(content_->layout())->addWidget(frame, 0, 0);
 }
 
-void MainView::wechsel_modus(const std::string& modus) {
-    _clear_content();
-    if (modus == "punkte") {
-        view = new NotenGUI(content, settings_, desktop_);
-    } else if (modus == "diktat") {
-        view = new DiktatGUI(content, settings_, desktop_);
-    } else {
-        _show_start();
-        return;
+void MainView::switch_mode(Mode mode) {
+    clear_content();
+    switch (mode) {
+        case Mode::Points:
+            view_ = new PointsView(content_, settings_, desktop_);
+            break;
+        case Mode::Dictation:
+            view_ = new DictationView(content_, settings_, desktop_);
+            break;
+        case Mode::Start:
+            show_start_text();
+            return;
     }
-    static_cast<QGridLayout*>(content->layout())->addWidget(view, 0, 0);
+    static_cast<QGridLayout*>(content_->layout())->addWidget(view_, 0, 0);
 }
 
 }  // namespace zensomat

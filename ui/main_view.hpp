@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <string>
-
 class QFrame;
 class QMainWindow;
 class QWidget;
@@ -12,6 +10,7 @@ class QWidget;
 namespace zensomat {
 
 class DesktopServices;
+class ModeView;
 class Settings;
 
 // The main window's content: title, settings menu, logo header with the two mode
@@ -20,23 +19,25 @@ class MainView : public QObject {
     Q_OBJECT
 
 public:
-    MainView(QMainWindow* root, Settings& settings, DesktopServices& desktop);
+    enum class Mode { Start, Points, Dictation };
 
-    // Destroys everything in the content area, the windows the current view opened included.
-    void _clear_content();
-    void _show_start();
-    // "punkte" builds a new points view, "diktat" a new dictation view, anything else
-    // shows the start text; always after clearing the content area.
-    void wechsel_modus(const std::string& modus);
+    MainView(QMainWindow* main_window, Settings& settings, DesktopServices& desktop);
 
-    QMainWindow* root;
-    QFrame* content = nullptr;
-    QPointer<QWidget> view;
+    // Clears the content area, the windows the current view opened included, and shows a
+    // new view of `mode` in it: every switch starts with empty fields.
+    void switch_mode(Mode mode);
+    // The mode view on show; nullptr while the start text is.
+    ModeView* current_view() const;
 
 private:
     void build_menu();
     void build_header(QWidget* outer);
+    void clear_content();
+    void show_start_text();
 
+    QMainWindow* main_window_;
+    QFrame* content_ = nullptr;
+    QPointer<ModeView> view_;
     Settings& settings_;
     DesktopServices& desktop_;
 };

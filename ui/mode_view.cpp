@@ -10,20 +10,21 @@
 #include <QPushButton>
 
 #include "ui/desktop_services.hpp"
+#include "ui/qt_text.hpp"
 #include "ui/result_panel.hpp"
 #include "ui/style.hpp"
 
 namespace zensomat {
 
-ModeView::ModeView(QWidget* parent, const Settings& result_settings,
-                   DesktopServices& desktop_services, ResultLog log)
+ModeView::ModeView(QWidget* parent, const Settings& settings, DesktopServices& desktop,
+                   ResultLog log)
     : QFrame(parent),
-      actions(parent, result_settings, desktop_services, log),
-      root(parent),
-      settings(result_settings),
-      desktop(desktop_services),
-      rows_(new QGridLayout(this)),
-      log_(log) {
+      actions_(parent, settings, desktop, log),
+      window_parent_(parent),
+      settings_(settings),
+      desktop_(desktop),
+      log_(log),
+      rows_(new QGridLayout(this)) {
     rows_->setContentsMargins(16, 16, 16, 16);
     rows_->setVerticalSpacing(0);
     apply_style();
@@ -31,7 +32,7 @@ ModeView::ModeView(QWidget* parent, const Settings& result_settings,
 
 QGridLayout* ModeView::add_input_frame(const QString& title) {
     auto* frame = new QGroupBox(title, this);
-    frame->setObjectName(QStringLiteral("eingaben"));
+    frame->setObjectName(QStringLiteral("inputs"));
     auto* grid = new QGridLayout(frame);
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setHorizontalSpacing(8);
@@ -54,15 +55,15 @@ void ModeView::add_button_row(const QString& key_button_text, const char* key_bu
     connect(key_button, &QPushButton::clicked, this, [this] { open_key_dialog(); });
     row->addWidget(key_button, 0, 0);
 
-    auto* calculate = new QPushButton(QStringLiteral("Note berechnen"), frame);
-    calculate->setObjectName(QStringLiteral("btn_berechnen"));
-    connect(calculate, &QPushButton::clicked, this, [this] { _berechnen(); });
-    row->addWidget(calculate, 0, 1);
+    auto* calculate_button = new QPushButton(QStringLiteral("Note berechnen"), frame);
+    calculate_button->setObjectName(QStringLiteral("calculate_button"));
+    connect(calculate_button, &QPushButton::clicked, this, [this] { calculate(); });
+    row->addWidget(calculate_button, 0, 1);
 
     auto* overview = new QPushButton(QStringLiteral("📋 Übersicht"), frame);
-    overview->setObjectName(QStringLiteral("btn_uebersicht"));
+    overview->setObjectName(QStringLiteral("overview_button"));
     auto* menu = new QMenu(overview);
-    menu->setObjectName(QStringLiteral("menu_uebersicht"));
+    menu->setObjectName(QStringLiteral("overview_menu"));
     menu->setTearOffEnabled(false);
     fill_menu(menu);
     overview->setMenu(menu);
@@ -77,96 +78,98 @@ void ModeView::fill_menu(QMenu* menu) {
         entry->setObjectName(QLatin1String(name));
         connect(entry, &QAction::triggered, this, action);
     };
-    add("🆕  Änderungen anzeigen", "action_changelog", [this] { actions._zeige_changelog(); });
+    add("🆕  Änderungen anzeigen", "show_changelog_action", [this] { actions_.show_changelog(); });
     menu->addSeparator();
-    add("💬  Feedback / Fehler melden", "action_feedback",
-        [this] { actions._zeige_feedback_dialog(); });
+    add("💬  Feedback / Fehler melden", "send_feedback_action", [this] { actions_.send_feedback(); });
     menu->addSeparator();
-    add("📊  Notenspiegel anzeigen", "action_spiegel", [this] { _zeige_spiegel(); });
-    add("🔁  Notenspiegel zurücksetzen", "action_spiegel_reset", [this] { _reset_spiegel(); });
-    add("📄  Endergebnis öffnen", "action_oeffnen", [this] { actions._oeffne_csv(); });
-    add("📘  Gesamtübersicht (CSV + PDF) erstellen", "action_gesamt",
-        [this] { actions._gesamtuebersicht(); });
+    add("📊  Notenspiegel anzeigen", "show_distribution_action", [this] { show_distribution(); });
+    add("🔁  Notenspiegel zurücksetzen", "reset_distribution_action",
+        [this] { reset_distribution(); });
+    add("📄  Endergebnis öffnen", "open_result_log_action", [this] { actions_.open_result_log(); });
+    add("📘  Gesamtübersicht (CSV + PDF) erstellen", "create_overview_action",
+        [this] { actions_.create_overview(); });
 
-    const auto delete_table = [&] {
-        add("🗑️  Tabelle Endergebnis löschen", "action_csv_loeschen",
-            [this] { actions._csv_loeschen(); });
+    const auto delete_result_log = [&] {
+        add("🗑️  Tabelle Endergebnis löschen", "delete_result_log_action",
+            [this] { actions_.delete_result_log(); });
     };
-    const auto delete_all = [&] {
-        add("🗑️  Gesamtübersicht löschen", "action_gesamt_loeschen",
-            [this] { actions._gesamtuebersicht_loeschen(); });
+    const auto delete_all_results = [&] {
+        add("🗑️  Gesamtübersicht löschen", "delete_all_results_action",
+            [this] { actions_.delete_all_results(); });
     };
     // The points view keeps both deletions behind the separator, its own table first;
     // the dictation view puts the overview's deletion before it.
-    if (log_ == ResultLog::Noten) {
+    if (log_ == ResultLog::Points) {
         menu->addSeparator();
-        delete_table();
-        delete_all();
+        delete_result_log();
+        delete_all_results();
     } else {
-        delete_all();
+        delete_all_results();
         menu->addSeparator();
-        delete_table();
+        delete_result_log();
     }
 }
 
 void ModeView::add_info_line(const QString& text) {
-    lbl_info = new QLabel(text, this);
-    lbl_info->setObjectName(QStringLiteral("lbl_info"));
-    set_text_colour(lbl_info, HINT_COLOUR);
-    lbl_info->setContentsMargins(0, 8, 0, 0);
+    info_label_ = new QLabel(text, this);
+    info_label_->setObjectName(QStringLiteral("info_label"));
+    set_text_colour(info_label_, HINT_COLOUR);
+    info_label_->setContentsMargins(0, 8, 0, 0);
     // A long key (the fifteen error limits) wraps between its parts instead of widening
     // the window beyond a small screen.
-    lbl_info->setWordWrap(true);
-    lbl_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rows_->addWidget(lbl_info, 3, 0);
+    info_label_->setWordWrap(true);
+    info_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    rows_->addWidget(info_label_, 3, 0);
 }
 
 void ModeView::add_result_panel(const std::vector<QString>& grade_texts) {
-    result_panel = new ResultPanel(this);
-    result_panel->reserve_room_for(grade_texts);
-    lbl_note = result_panel->lbl_note;
-    lbl_calc_status = result_panel->lbl_calc_status;
+    result_panel_ = new ResultPanel(this);
+    result_panel_->reserve_room_for(grade_texts);
     rows_->addItem(new QSpacerItem(0, 10), 4, 0);
-    rows_->addWidget(result_panel, 5, 0);
+    rows_->addWidget(result_panel_, 5, 0);
 }
 
-void ModeView::_set_calc_status(bool done) {
-    if (result_panel) {
-        result_panel->_set_calc_status(done);
+void ModeView::show_info(const std::string& text) { info_label_->setText(qs(text)); }
+
+void ModeView::show_grade(const std::string& text) { result_panel_->show_grade(qs(text)); }
+
+void ModeView::set_calculated(bool done) {
+    if (result_panel_) {
+        result_panel_->set_calculated(done);
     }
 }
 
-void ModeView::_mark_dirty() { _set_calc_status(false); }
+void ModeView::mark_stale() { set_calculated(false); }
 
-void ModeView::_animate_note(int grundnote) { result_panel->_animate_note(grundnote); }
+void ModeView::animate_grade(int base_grade) { result_panel_->animate_grade(base_grade); }
 
 void ModeView::run_calculation(const std::function<void()>& steps) {
     try {
         steps();
     } catch (const std::exception& error) {
-        desktop.error("Fehler", error.what());
+        desktop_.error("Fehler", error.what());
     }
 }
 
-void ModeView::finish_calculation(int grundnote) {
+void ModeView::finish_calculation(int base_grade) {
     try {
-        _animate_note(grundnote);
+        animate_grade(base_grade);
     } catch (const std::exception&) {
         // The grade is shown and logged; a missing animation changes nothing of that.
     }
-    _set_calc_status(true);
+    set_calculated(true);
 }
 
 void ModeView::watch_for_changes(QLineEdit* field) {
     field->installEventFilter(this);
     // Typing, pasting from the context menu or with the middle mouse button.
-    connect(field, &QLineEdit::textEdited, this, [this] { _mark_dirty(); });
+    connect(field, &QLineEdit::textEdited, this, [this] { mark_stale(); });
 }
 
 void ModeView::calculate_on_return(QLineEdit* field) {
     connect(field, &QLineEdit::returnPressed, this, [this, field] {
         swallow_return_release_in_ = field;
-        _berechnen();
+        calculate();
     });
 }
 
@@ -177,10 +180,10 @@ bool ModeView::eventFilter(QObject* watched, QEvent* event) {
         if (is_return && watched == swallow_return_release_in_) {
             swallow_return_release_in_ = nullptr;
         } else {
-            _mark_dirty();
+            mark_stale();
         }
     } else if (event->type() == QEvent::FocusOut) {
-        _mark_dirty();
+        mark_stale();
     }
     return QFrame::eventFilter(watched, event);
 }

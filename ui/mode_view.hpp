@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/result_actions.hpp"
+#include "ui/overview_menu_actions.hpp"
 
 class QGridLayout;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
+class QLabel;
 class QMenu;
-class QPushButton;
 
 namespace zensomat {
 
@@ -28,22 +26,16 @@ class ModeView : public QFrame {
     Q_OBJECT
 
 public:
-    void _set_calc_status(bool done);
-    void _mark_dirty();
-    void _animate_note(int grundnote);
+    // Grades what the fields hold, shows the grade and logs the row.
+    virtual void calculate() = 0;
+    virtual void show_distribution() = 0;
+    virtual void reset_distribution() = 0;
+    // "Prozente ändern" or "Notengrenzen".
+    virtual void open_key_dialog() = 0;
 
-    virtual void _berechnen() = 0;
-    virtual void _zeige_spiegel() = 0;
-    virtual void _reset_spiegel() = 0;
-
-    // The menu actions, each on this view's own result log where it uses one.
-    ResultActions actions;
-
-    QWidget* root;
-    QLabel* lbl_info = nullptr;
-    QLabel* lbl_note = nullptr;
-    QLabel* lbl_calc_status = nullptr;
-    ResultPanel* result_panel = nullptr;
+    void set_calculated(bool done);
+    void mark_stale();
+    void animate_grade(int base_grade);
 
 protected:
     ModeView(QWidget* parent, const Settings& settings, DesktopServices& desktop, ResultLog log);
@@ -57,31 +49,40 @@ protected:
     // With room for the largest animation step of every text the grade label can show.
     void add_result_panel(const std::vector<QString>& grade_texts);
 
+    void show_info(const std::string& text);
+    void show_grade(const std::string& text);
+
     // Runs one calculation; any failure on the way ends it with the error box "Fehler"
     // and the failure's description, and what was done before the failure stays done.
     void run_calculation(const std::function<void()>& steps);
     // The last steps of every calculation, once the row is logged: the animation (a
     // failure there changes nothing of the grade) and "Note berechnet".
-    void finish_calculation(int grundnote);
+    void finish_calculation(int base_grade);
 
     // Key release, paste and loss of focus in `field` mark the result stale; Return in
     // the calculation field calculates.
     void watch_for_changes(QLineEdit* field);
     void calculate_on_return(QLineEdit* field);
 
-    // "Prozente ändern" or "Notengrenzen".
-    virtual void open_key_dialog() = 0;
-
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    const Settings& settings;
-    DesktopServices& desktop;
+    // The content area of the main window. The windows and dialogs of a view belong to
+    // it, so that changing the mode closes them together with the view.
+    QWidget* window_parent() const { return window_parent_; }
+    const Settings& settings() const { return settings_; }
+    DesktopServices& desktop() const { return desktop_; }
 
 private:
     void fill_menu(QMenu* menu);
 
-    QGridLayout* rows_;
+    OverviewMenuActions actions_;
+    QWidget* window_parent_;
+    const Settings& settings_;
+    DesktopServices& desktop_;
     ResultLog log_;
+    QGridLayout* rows_;
+    QLabel* info_label_ = nullptr;
+    ResultPanel* result_panel_ = nullptr;
     // The release of the Return key that started a calculation is not a change of input.
     QObject* swallow_return_release_in_ = nullptr;
 };

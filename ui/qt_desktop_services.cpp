@@ -11,8 +11,8 @@
 
 #include "common/errors.hpp"
 #include "common/platform.hpp"
-#include "ui/yes_no_dialog.hpp"
 #include "ui/qt_text.hpp"
+#include "ui/yes_no_dialog.hpp"
 
 namespace zensomat {
 

@@ -22,77 +22,78 @@ QFont bold_font(int point_size) {
     font.setBold(true);
     return font;
 }
-}  // namespace
 
-ResultPanel::ResultPanel(QWidget* parent)
-    : QGroupBox(QStringLiteral("Ergebnis"), parent), note_base_font(bold_font(22)) {
-    setObjectName(QStringLiteral("ergebnis"));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(12, 12, 12, 12);
-    grid->setVerticalSpacing(0);
-
-    lbl_note = new QLabel(QStringLiteral("–"), this);
-    lbl_note->setObjectName(QStringLiteral("lbl_note"));
-    lbl_note->setFont(note_base_font);
-    lbl_note->setAlignment(Qt::AlignCenter);
-    lbl_note->setContentsMargins(0, 8, 0, 8);
-    reserve_room_for({});
-    grid->addWidget(lbl_note, 0, 0, 1, 2);
-
-    lbl_calc_status = new QLabel(this);
-    lbl_calc_status->setObjectName(QStringLiteral("lbl_calc_status"));
-    lbl_calc_status->setAlignment(Qt::AlignCenter);
-    lbl_calc_status->setContentsMargins(0, 0, 0, 4);
-    grid->addWidget(lbl_calc_status, 1, 0, 1, 2);
-}
-
-void ResultPanel::reserve_room_for(const std::vector<QString>& grade_texts) {
-    // Measured by the label itself, so that the room is exactly what the layout would
-    // give it at the largest step.
-    const QString text = lbl_note->text();
-    const QFont font = lbl_note->font();
-    lbl_note->setFont(bold_font(std::ranges::max(ANIMATION_SIZES)));
-    QSize room = lbl_note->sizeHint();
-    for (const QString& grade_text : grade_texts) {
-        lbl_note->setText(grade_text);
-        room = room.expandedTo(lbl_note->sizeHint());
-    }
-    lbl_note->setText(text);
-    lbl_note->setFont(font);
-    lbl_note->setMinimumSize(room);
-}
-
-void ResultPanel::_set_calc_status(bool done) {
-    done_ = done;
-    lbl_calc_status->setText(done ? QStringLiteral("Note berechnet")
-                                  : QStringLiteral("Noch nicht berechnet"));
-    set_label_style(lbl_calc_status, done ? CALC_STATUS_GOOD : CALC_STATUS_BAD);
-}
-
-QString ResultPanel::colour_of(int grundnote) {
-    if (grundnote <= 2) {
+QString grade_colour(int base_grade) {
+    if (base_grade <= 2) {
         return QStringLiteral("#2e7d32");
     }
-    if (grundnote <= 4) {
+    if (base_grade <= 4) {
         return QStringLiteral("#f9a825");
     }
     return QStringLiteral("#c62828");
 }
+}  // namespace
 
-void ResultPanel::_animate_note(int grundnote) { animation_step(0, colour_of(grundnote)); }
+ResultPanel::ResultPanel(QWidget* parent)
+    : QGroupBox(QStringLiteral("Ergebnis"), parent), resting_font_(bold_font(22)) {
+    setObjectName(QStringLiteral("result_panel"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setVerticalSpacing(0);
+
+    grade_label_ = new QLabel(QStringLiteral("–"), this);
+    grade_label_->setObjectName(QStringLiteral("grade_label"));
+    grade_label_->setFont(resting_font_);
+    grade_label_->setAlignment(Qt::AlignCenter);
+    grade_label_->setContentsMargins(0, 8, 0, 8);
+    reserve_room_for({});
+    grid->addWidget(grade_label_, 0, 0, 1, 2);
+
+    status_label_ = new QLabel(this);
+    status_label_->setObjectName(QStringLiteral("status_label"));
+    status_label_->setAlignment(Qt::AlignCenter);
+    status_label_->setContentsMargins(0, 0, 0, 4);
+    grid->addWidget(status_label_, 1, 0, 1, 2);
+}
+
+void ResultPanel::show_grade(const QString& text) { grade_label_->setText(text); }
+
+void ResultPanel::reserve_room_for(const std::vector<QString>& grade_texts) {
+    // Measured by the label itself, so that the room is exactly what the layout would
+    // give it at the largest step.
+    const QString text = grade_label_->text();
+    const QFont font = grade_label_->font();
+    grade_label_->setFont(bold_font(std::ranges::max(ANIMATION_SIZES)));
+    QSize room = grade_label_->sizeHint();
+    for (const QString& grade_text : grade_texts) {
+        grade_label_->setText(grade_text);
+        room = room.expandedTo(grade_label_->sizeHint());
+    }
+    grade_label_->setText(text);
+    grade_label_->setFont(font);
+    grade_label_->setMinimumSize(room);
+}
+
+void ResultPanel::set_calculated(bool done) {
+    status_label_->setText(done ? QStringLiteral("Note berechnet")
+                                : QStringLiteral("Noch nicht berechnet"));
+    set_label_style(status_label_, done ? CALC_STATUS_GOOD : CALC_STATUS_BAD);
+}
+
+void ResultPanel::animate_grade(int base_grade) { animation_step(0, grade_colour(base_grade)); }
 
 void ResultPanel::animation_step(int step, const QString& colour) {
     const QString sheet = QStringLiteral("color: %1;").arg(colour);
-    if (lbl_note->styleSheet() != sheet) {
-        lbl_note->setStyleSheet(sheet);
+    if (grade_label_->styleSheet() != sheet) {
+        grade_label_->setStyleSheet(sheet);
     }
     if (step >= static_cast<int>(ANIMATION_SIZES.size())) {
-        lbl_note->setFont(note_base_font);
+        grade_label_->setFont(resting_font_);
         return;
     }
-    lbl_note->setFont(bold_font(ANIMATION_SIZES[static_cast<std::size_t>(step)]));
+    grade_label_->setFont(bold_font(ANIMATION_SIZES[static_cast<std::size_t>(step)]));
     // The label is the timer's context: a step due after the view is gone does nothing.
-    schedule_once(ANIMATION_STEP_MS, lbl_note,
+    schedule_once(ANIMATION_STEP_MS, grade_label_,
                   [this, step, colour] { animation_step(step + 1, colour); });
 }
 

@@ -17,27 +17,27 @@ class ResultPanel : public QGroupBox {
 public:
     explicit ResultPanel(QWidget* parent);
 
+    void show_grade(const QString& text);
+
     // "Note berechnet" in CalcStatusGood, or "Noch nicht berechnet" in CalcStatusBad.
-    void _set_calc_status(bool done);
-    bool calc_done() const { return done_; }
+    void set_calculated(bool done);
 
     // Colour by base grade, sizes 22…30…22 pt in 80 ms steps, then the resting font.
-    void _animate_note(int grundnote);
+    void animate_grade(int base_grade);
 
     // Keeps room for the largest animation step of the widest of these grade texts, so
     // that the window neither grows nor moves its content while a grade is animated.
     void reserve_room_for(const std::vector<QString>& grade_texts);
 
-    static QString colour_of(int grundnote);
-
-    QLabel* lbl_note;
-    QLabel* lbl_calc_status;
-    QFont note_base_font;
+    // The grade label's font between animations.
+    const QFont& resting_font() const { return resting_font_; }
 
 private:
     void animation_step(int step, const QString& colour);
 
-    bool done_ = false;
+    QLabel* grade_label_;
+    QLabel* status_label_;
+    QFont resting_font_;
 };
 
 }  // namespace zensomat

@@ -26,19 +26,19 @@
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/changelog_window.hpp"
 #include "ui/desktop_services.hpp"
-#include "ui/error_limits_dialog.hpp"
-#include "ui/diktat_gui.hpp"
-#include "ui/yes_no_dialog.hpp"
-#include "ui/main_view.hpp"
-#include "ui/noten_gui.hpp"
+#include "ui/dictation_view.hpp"
 #include "ui/distribution_window.hpp"
+#include "ui/error_limits_dialog.hpp"
+#include "ui/main_view.hpp"
 #include "ui/percentage_key_dialog.hpp"
+#include "ui/points_view.hpp"
 #include "ui/qt_desktop_services.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/storage_folders_dialog.hpp"
 #include "ui/style.hpp"
 #include "ui/translations.hpp"
 #include "ui/update_notice.hpp"
+#include "ui/yes_no_dialog.hpp"
 
 namespace zensomat::test {
 namespace {
@@ -158,21 +158,22 @@ struct WindowCase {
 };
 
 TEST_F(LookTest, everyWindowIsReadableUnderADarkThemeOnOneBackgroundAndFitsASmallScreen) {
-    const auto in_view = [this](const char* modus) {
-        main_view->wechsel_modus(modus);
-        return main_view->view.data();
+    const auto in_view = [this](MainView::Mode mode) {
+        main_view->switch_mode(mode);
+        return main_view->current_view();
     };
+    using Mode = MainView::Mode;
     QMainWindow* main_window = root.get();
     const WindowCase windows[] = {
         {"Hauptfenster mit Starttext", [&]() -> QWidget* { return main_window; }},
-        {"Punkte", [&]() -> QWidget* { in_view("punkte"); return main_window; }},
-        {"Diktat", [&]() -> QWidget* { in_view("diktat"); return main_window; }},
+        {"Punkte", [&]() -> QWidget* { in_view(Mode::Points); return main_window; }},
+        {"Diktat", [&]() -> QWidget* { in_view(Mode::Dictation); return main_window; }},
         {"Prozente ändern", [&]() -> QWidget* {
-             static_cast<NotenGUI*>(in_view("punkte"))->_open_prozente();
+             in_view(Mode::Points)->open_key_dialog();
              return main_window->findChild<PercentageKeyDialog*>();
          }},
         {"Notengrenzen", [&]() -> QWidget* {
-             static_cast<DiktatGUI*>(in_view("diktat"))->_open_grenzen();
+             in_view(Mode::Dictation)->open_key_dialog();
              return main_window->findChild<ErrorLimitsDialog*>();
          }},
         {"Speicherorte", [&]() -> QWidget* {
@@ -198,11 +199,11 @@ TEST_F(LookTest, everyWindowIsReadableUnderADarkThemeOnOneBackgroundAndFitsASmal
              for (const char* grade : {"1", "1-", "1", "2"}) {
                  grades.add_grade(grade);
              }
-             return new DistributionWindow(in_view("punkte"), QStringLiteral("Notenspiegel"),
+             return new DistributionWindow(in_view(Mode::Points), QStringLiteral("Notenspiegel"),
                                            QStringLiteral("Notenspiegel"), grades);
          }},
         {"Changelog", [&]() -> QWidget* {
-             return new ChangelogWindow(in_view("punkte"), "Version 1.6.1\n- Neu: dunkle Themen");
+             return new ChangelogWindow(in_view(Mode::Points), "Version 1.6.1\n- Neu: dunkle Themen");
          }},
     };
     const QColor background = program_palette().color(QPalette::Window);
@@ -255,7 +256,9 @@ TEST_F(LookTest, everyWindowIsReadableUnderADarkThemeOnOneBackgroundAndFitsASmal
 
 TEST_F(LookTest, gradeAnimationMovesNothing) {
     struct Case {
-        const char* modus;
+        const char* name;
+        MainView::Mode mode;
+        const char* field;
         std::vector<QString> inputs;
     };
     std::vector<QString> points;
@@ -266,14 +269,15 @@ TEST_F(LookTest, gradeAnimationMovesNothing) {
     for (int half = 0; half <= 40; ++half) {
         errors.push_back(QString::number(half / 2.0));
     }
-    const Case cases[] = {{"punkte", points}, {"diktat", errors}};
+    const Case cases[] = {{"Punkte", MainView::Mode::Points, "points_field", points},
+                          {"Diktat", MainView::Mode::Dictation, "errors_field", errors}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.modus);
-        main_view->wechsel_modus(c.modus);
-        auto* view = static_cast<ModeView*>(main_view->view.data());
-        auto* field = view->findChild<QLineEdit*>(
-            QString::fromUtf8(std::string_view(c.modus) == "punkte" ? "e_punkte" : "e_fehler"));
-        ASSERT_NE(field, nullptr);
+        SCOPED_TRACE(c.name);
+        main_view->switch_mode(c.mode);
+        ModeView* view = main_view->current_view();
+        auto* field = child<QLineEdit>(view, c.field);
+        auto* grade_label = child<QLabel>(view, "grade_label");
+        ASSERT_TRUE(field && grade_label);
         QApplication::processEvents();
         const QSize size = root->size();
         const QPoint inputs = view->findChild<QGroupBox*>()->mapTo(root.get(), QPoint(0, 0));
@@ -281,10 +285,10 @@ TEST_F(LookTest, gradeAnimationMovesNothing) {
         for (const QString& input : c.inputs) {
             type_into(field, input);
             press_return(field);
-            shown.insert(text_of(view->lbl_note));
+            shown.insert(text_of(grade_label));
             for (int step = 0; step <= 9; ++step) {
                 QApplication::processEvents();
-                ASSERT_EQ(root->size(), size) << text_of(view->lbl_note) << ", step " << step;
+                ASSERT_EQ(root->size(), size) << text_of(grade_label) << ", step " << step;
                 ASSERT_EQ(view->findChild<QGroupBox*>()->mapTo(root.get(), QPoint(0, 0)), inputs);
                 timers->advance(80);
             }

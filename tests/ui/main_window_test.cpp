@@ -9,10 +9,10 @@
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/app.hpp"
 #include "ui/changelog_window.hpp"
-#include "ui/diktat_gui.hpp"
-#include "ui/main_view.hpp"
-#include "ui/noten_gui.hpp"
+#include "ui/dictation_view.hpp"
 #include "ui/distribution_window.hpp"
+#include "ui/main_view.hpp"
+#include "ui/points_view.hpp"
 #include "ui/qt_text.hpp"
 
 namespace zensomat::test {
@@ -47,9 +47,9 @@ TEST_F(MainWindowTest, showsTitleMenuHeaderAndStartText) {
     ASSERT_EQ(menus.size(), 1);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("Einstellungen"));
     EXPECT_EQ(menu_texts(menus[0]->menu()), (std::vector<std::string>{"Speicherorte (CSV / PDF)…"}));
-    EXPECT_EQ(child<QPushButton>(root.get(), "mode_punkte")->text(),
+    EXPECT_EQ(child<QPushButton>(root.get(), "points_mode_button")->text(),
               QStringLiteral("Lernzielkontrolle (Punkte)"));
-    EXPECT_EQ(child<QPushButton>(root.get(), "mode_diktat")->text(), QStringLiteral("Diktat (Fehler)"));
+    EXPECT_EQ(child<QPushButton>(root.get(), "dictation_mode_button")->text(), QStringLiteral("Diktat (Fehler)"));
     EXPECT_EQ(text_of(child<QLabel>(root.get(), "start_title")), "Bitte Modus wählen:");
     EXPECT_EQ(text_of(child<QLabel>(root.get(), "start_modes")),
               "• Lernzielkontrolle: Bewertung nach Punkten\n• Diktat: Bewertung nach Fehlerzahl");
@@ -63,53 +63,54 @@ TEST_F(MainWindowTest, updateCheckIsScheduledOnce3000msLater) {
 }
 
 TEST_F(MainWindowTest, modeButtonsAlwaysBuildAFreshView) {
-    click("mode_punkte");
-    QPointer<NotenGUI> first = root->findChild<NotenGUI*>();
+    click("points_mode_button");
+    QPointer<PointsView> first = root->findChild<PointsView*>();
     ASSERT_FALSE(first.isNull());
-    type_into(first->e_name, QStringLiteral("Anna"));
-    type_into(first->e_max, QStringLiteral("20"));
-    for (int i = 0; i < 3; ++i) {
-        first->statistik.add_grade("1");
-    }
+    type_into(child<QLineEdit>(first, "name_field"), QStringLiteral("Anna"));
+    type_into(child<QLineEdit>(first, "max_points_field"), QStringLiteral("20"));
+    type_into(child<QLineEdit>(first, "points_field"), QStringLiteral("20"));
+    press_return(child<QLineEdit>(first, "points_field"));
+    ASSERT_EQ(first->distribution().total(), 1);
 
-    click("mode_punkte");
+    click("points_mode_button");
     EXPECT_TRUE(first.isNull());
-    auto* second = root->findChild<NotenGUI*>();
+    auto* second = root->findChild<PointsView*>();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(text_of(second->e_name), "");
-    EXPECT_EQ(text_of(second->e_max), "50");
-    EXPECT_EQ(second->statistik.total(), 0);
+    EXPECT_EQ(text_of(child<QLineEdit>(second, "name_field")), "");
+    EXPECT_EQ(text_of(child<QLineEdit>(second, "max_points_field")), "50");
+    EXPECT_EQ(second->distribution().total(), 0);
     EXPECT_EQ(root->findChild<QLabel*>("start_title"), nullptr);
 
-    click("mode_diktat");
-    EXPECT_EQ(root->findChild<NotenGUI*>(), nullptr);
-    EXPECT_NE(root->findChild<DiktatGUI*>(), nullptr);
+    click("dictation_mode_button");
+    EXPECT_EQ(root->findChild<PointsView*>(), nullptr);
+    EXPECT_NE(root->findChild<DictationView*>(), nullptr);
 }
 
 TEST_F(MainWindowTest, modeSwitchClosesTheWindowsTheOldViewOpened) {
-    click("mode_punkte");
-    auto* view = root->findChild<NotenGUI*>();
+    click("points_mode_button");
+    auto* view = root->findChild<PointsView*>();
     ASSERT_NE(view, nullptr);
-    view->statistik.add_grade("2");
-    view->_zeige_spiegel();
-    view->actions._zeige_changelog();
-    QPointer<DistributionWindow> spiegel = root->findChild<DistributionWindow*>();
+    type_into(child<QLineEdit>(view, "points_field"), QStringLiteral("40"));
+    press_return(child<QLineEdit>(view, "points_field"));
+    child<QAction>(view, "show_distribution_action")->trigger();
+    child<QAction>(view, "show_changelog_action")->trigger();
+    QPointer<DistributionWindow> distribution = root->findChild<DistributionWindow*>();
     QPointer<ChangelogWindow> changelog = root->findChild<ChangelogWindow*>();
-    ASSERT_FALSE(spiegel.isNull());
+    ASSERT_FALSE(distribution.isNull());
     ASSERT_FALSE(changelog.isNull());
-    click("mode_diktat");
-    EXPECT_TRUE(spiegel.isNull());
+    click("dictation_mode_button");
+    EXPECT_TRUE(distribution.isNull());
     EXPECT_TRUE(changelog.isNull());
 }
 
 TEST_F(MainWindowTest, windowSizeFollowsItsContent) {
     const QSize at_start = root->sizeHint();
-    click("mode_punkte");
+    click("points_mode_button");
     QApplication::processEvents();
     const QSize with_points = root->size();
     EXPECT_NE(with_points, at_start);
     EXPECT_EQ(root->minimumSize(), root->maximumSize());  // not resizable by the user
-    click("mode_diktat");
+    click("dictation_mode_button");
     QApplication::processEvents();
     EXPECT_NE(root->size(), with_points);
 }

@@ -1,3 +1,5 @@
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <string>
@@ -6,21 +8,21 @@
 #include "common/platform.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
-#include "ui/diktat_gui.hpp"
-#include "ui/noten_gui.hpp"
+#include "ui/dictation_view.hpp"
 #include "ui/distribution_window.hpp"
-#include "ui/result_actions.hpp"
+#include "ui/overview_menu_actions.hpp"
+#include "ui/points_view.hpp"
 
 namespace zensomat::test {
 namespace {
 
-const std::string NOTEN_ROWS = "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
+const std::string POINTS_ROWS = "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
                                "06.03.2025 10:00;Anna;Mathe;40.0;2-;gut (2-)\r\n";
-const std::string DIKTAT_ROWS = "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n"
+const std::string DICTATION_ROWS = "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n"
                                 "06.03.2025 10:00;Anna;Herbst;Hördiktat;2.5;2-;gut (2-)\r\n";
 // Cut off inside a quoted name, and inside the "ö" of a name.
-const std::string NOTEN_TORN = "07.03.2025 14:04;\"Meier; Be";
-const std::string DIKTAT_TORN = "07.03.2025 14:04;Sch\xC3";
+const std::string POINTS_TORN = "07.03.2025 14:04;\"Meier; Be";
+const std::string DICTATION_TORN = "07.03.2025 14:04;Sch\xC3";
 
 // A log whose last row was cut off: the action that finds it tells the teacher once, after
 // its own work, and only the first time.
@@ -41,11 +43,12 @@ protected:
 };
 
 TEST_F(TornRowNoticeTest, calculationTellsOnceWhereTheTornRowIsKept) {
-    write_file(noten_log(), NOTEN_ROWS + NOTEN_TORN);
-    auto* view = new NotenGUI(content.get(), settings, desktop);
-    type_into(view->e_punkte, QStringLiteral("40"));
-    press_return(view->e_punkte);
-    press_return(view->e_punkte);
+    write_file(points_log(), POINTS_ROWS + POINTS_TORN);
+    auto* view = new PointsView(content.get(), settings, desktop);
+    auto* points_field = child<QLineEdit>(view, "points_field");
+    type_into(points_field, QStringLiteral("40"));
+    press_return(points_field);
+    press_return(points_field);
 
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].kind, "information");
@@ -56,34 +59,35 @@ TEST_F(TornRowNoticeTest, calculationTellsOnceWhereTheTornRowIsKept) {
               "Festplatte.\n\n"
               "Damit keine weiteren Ergebnisse darin verloren gehen, wurde sie aus der Tabelle "
               "genommen. Ihr Inhalt ist unverändert aufbewahrt in:\n" +
-                  kept_in(noten_log()) +
+                  kept_in(points_log()) +
                   "\n\nBitte prüfe diesen Eintrag und berechne die Note bei Bedarf noch einmal.");
-    EXPECT_EQ(read_file(kept_in(noten_log())), NOTEN_TORN);
-    EXPECT_EQ(text_of(view->lbl_calc_status), "Note berechnet");
+    EXPECT_EQ(read_file(kept_in(points_log())), POINTS_TORN);
+    EXPECT_EQ(text_of(child<QLabel>(view, "status_label")), "Note berechnet");
     const std::string row = "07.03.2025 14:05;-;-;40.0;2-;gut (2-)\r\n";
-    EXPECT_EQ(read_file(noten_log()), NOTEN_ROWS + row + row);
+    EXPECT_EQ(read_file(points_log()), POINTS_ROWS + row + row);
 }
 
 TEST_F(TornRowNoticeTest, dictationCalculationTellsOnce) {
-    write_file(diktat_log(), DIKTAT_ROWS + DIKTAT_TORN);
-    auto* view = new DiktatGUI(content.get(), settings, desktop);
-    press_return(view->e_fehler);
-    press_return(view->e_fehler);
+    write_file(dictation_log(), DICTATION_ROWS + DICTATION_TORN);
+    auto* view = new DictationView(content.get(), settings, desktop);
+    auto* errors_field = child<QLineEdit>(view, "errors_field");
+    press_return(errors_field);
+    press_return(errors_field);
     ASSERT_EQ(notices().size(), 1u);
-    EXPECT_NE(notices()[0].text.find(kept_in(diktat_log())), std::string::npos);
+    EXPECT_NE(notices()[0].text.find(kept_in(dictation_log())), std::string::npos);
     EXPECT_EQ(desktop.boxes.size(), 1u);
 }
 
 TEST_F(TornRowNoticeTest, overviewTellsAboutEachLogOnceAfterItsOwnWork) {
-    write_file(noten_log(), NOTEN_ROWS + NOTEN_TORN);
-    write_file(diktat_log(), DIKTAT_ROWS + DIKTAT_TORN);
-    ResultActions actions(content.get(), settings, desktop, ResultLog::Noten);
-    actions._gesamtuebersicht();
-    actions._gesamtuebersicht();
+    write_file(points_log(), POINTS_ROWS + POINTS_TORN);
+    write_file(dictation_log(), DICTATION_ROWS + DICTATION_TORN);
+    OverviewMenuActions actions(content.get(), settings, desktop, ResultLog::Points);
+    actions.create_overview();
+    actions.create_overview();
 
     ASSERT_EQ(notices().size(), 2u);
-    EXPECT_NE(notices()[0].text.find(kept_in(noten_log())), std::string::npos);
-    EXPECT_NE(notices()[1].text.find(kept_in(diktat_log())), std::string::npos);
+    EXPECT_NE(notices()[0].text.find(kept_in(points_log())), std::string::npos);
+    EXPECT_NE(notices()[1].text.find(kept_in(dictation_log())), std::string::npos);
     // Both runs made their report; the torn rows stopped neither.
     ASSERT_EQ(desktop.opened_files.size(), 2u);
     EXPECT_EQ(desktop.boxes.size(), 2u);
@@ -91,24 +95,24 @@ TEST_F(TornRowNoticeTest, overviewTellsAboutEachLogOnceAfterItsOwnWork) {
 }
 
 TEST_F(TornRowNoticeTest, failedOverviewStillTellsAfterItsErrorBox) {
-    write_file(noten_log(), NOTEN_ROWS + NOTEN_TORN);
-    write_file(diktat_log(), "Datum\r\n1;J\xFCrgen;T;A;1.0;1;sehr gut (1)\r\n");  // Latin-1
-    ResultActions(content.get(), settings, desktop, ResultLog::Noten)._gesamtuebersicht();
+    write_file(points_log(), POINTS_ROWS + POINTS_TORN);
+    write_file(dictation_log(), "Datum\r\n1;J\xFCrgen;T;A;1.0;1;sehr gut (1)\r\n");  // Latin-1
+    OverviewMenuActions(content.get(), settings, desktop, ResultLog::Points).create_overview();
     ASSERT_EQ(desktop.boxes.size(), 2u);
     EXPECT_EQ(desktop.boxes[0].title, "Fehler");
     EXPECT_NE(desktop.boxes[0].text.find("nicht in UTF-8"), std::string::npos);
     EXPECT_EQ(desktop.boxes[1].title, "Unvollständige Zeile");
-    EXPECT_EQ(read_file(kept_in(noten_log())), NOTEN_TORN);
+    EXPECT_EQ(read_file(kept_in(points_log())), POINTS_TORN);
 }
 
 TEST_F(TornRowNoticeTest, distributionTellsOnceAfterItsWindow) {
-    write_file(diktat_log(), DIKTAT_ROWS + DIKTAT_TORN);
-    auto* view = new DiktatGUI(content.get(), settings, desktop);
-    view->_zeige_spiegel();
+    write_file(dictation_log(), DICTATION_ROWS + DICTATION_TORN);
+    auto* view = new DictationView(content.get(), settings, desktop);
+    view->show_distribution();
     ASSERT_EQ(notices().size(), 1u);
-    EXPECT_NE(notices()[0].text.find(kept_in(diktat_log())), std::string::npos);
+    EXPECT_NE(notices()[0].text.find(kept_in(dictation_log())), std::string::npos);
     EXPECT_NE(content->findChild<DistributionWindow*>(), nullptr);
-    view->_zeige_spiegel();
+    view->show_distribution();
     EXPECT_EQ(notices().size(), 1u);
     EXPECT_EQ(desktop.boxes.size(), 1u);
 }

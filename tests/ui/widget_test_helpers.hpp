@@ -45,8 +45,8 @@ protected:
     void TearDown() override;
 
     std::filesystem::path csv_dir() const;
-    std::filesystem::path noten_log() const { return csv_dir() / "noten_export.csv"; }
-    std::filesystem::path diktat_log() const { return csv_dir() / "diktat_export.csv"; }
+    std::filesystem::path points_log() const { return csv_dir() / "noten_export.csv"; }
+    std::filesystem::path dictation_log() const { return csv_dir() / "diktat_export.csv"; }
 
     std::unique_ptr<QWidget> content;
     Settings settings;

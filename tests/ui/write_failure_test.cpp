@@ -7,8 +7,8 @@
 #include "storage/settings.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
-#include "ui/noten_gui.hpp"
-#include "ui/result_actions.hpp"
+#include "ui/overview_menu_actions.hpp"
+#include "ui/points_view.hpp"
 #include "ui/storage_folders_dialog.hpp"
 
 namespace zensomat::test {
@@ -25,18 +25,19 @@ protected:
 };
 
 TEST_F(WriteFailureTest, failedLogRowKeepsTheLogAndShowsFehler) {
-    auto* view = new NotenGUI(content.get(), settings, desktop);
-    type_into(view->e_punkte, QStringLiteral("40"));
-    press_return(view->e_punkte);
-    const std::string before = read_file(noten_log());
+    auto* view = new PointsView(content.get(), settings, desktop);
+    auto* points_field = child<QLineEdit>(view, "points_field");
+    type_into(points_field, QStringLiteral("40"));
+    press_return(points_field);
+    const std::string before = read_file(points_log());
 
-    test_hooks::fail_write_to(noten_log());
-    press_return(view->e_punkte);
+    test_hooks::fail_write_to(points_log());
+    press_return(points_field);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].kind, "error");
     EXPECT_EQ(desktop.boxes[0].title, "Fehler");
     EXPECT_NE(desktop.boxes[0].text.find("noten_export.csv"), std::string::npos);
-    EXPECT_EQ(read_file(noten_log()), before);
+    EXPECT_EQ(read_file(points_log()), before);
     EXPECT_EQ(entries_in(csv_dir()), 1u);
 }
 
@@ -59,36 +60,36 @@ TEST_F(WriteFailureTest, failedSettingsSaveKeepsConfigIniAndShowsFehler) {
 }
 
 TEST_F(WriteFailureTest, failedOverviewKeepsTheEarlierFilesAndShowsFehler) {
-    write_file(noten_log(), "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
+    write_file(points_log(), "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
                             "07.03.2025 14:05;Anna;Mathe;40.0;2-;gut (2-)\r\n");
-    const auto gesamt_csv = csv_dir() / "gesamt_export.csv";
-    write_file(gesamt_csv, "alte Übersicht");
+    const auto overview_csv = csv_dir() / "gesamt_export.csv";
+    write_file(overview_csv, "alte Übersicht");
 
-    test_hooks::fail_write_to(gesamt_csv);
-    ResultActions(content.get(), settings, desktop, ResultLog::Noten)._gesamtuebersicht();
+    test_hooks::fail_write_to(overview_csv);
+    OverviewMenuActions(content.get(), settings, desktop, ResultLog::Points).create_overview();
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].title, "Fehler");
     EXPECT_EQ(desktop.boxes[0].text.rfind("Gesamtübersicht fehlgeschlagen:\n", 0), 0u);
-    EXPECT_EQ(read_file(gesamt_csv), "alte Übersicht");
+    EXPECT_EQ(read_file(overview_csv), "alte Übersicht");
     EXPECT_EQ(entries_in(csv_dir()), 2u);  // the log and the old overview, nothing else
     EXPECT_TRUE(desktop.opened_files.empty());
 }
 
 TEST_F(WriteFailureTest, failedPdfSaveKeepsTheEarlierPdfAndOpensNothing) {
     const std::string header = "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n";
-    write_file(noten_log(), header + "07.03.2025 14:05;Anna;Mathe;40.0;2-;gut (2-)\r\n");
-    ResultActions actions(content.get(), settings, desktop, ResultLog::Noten);
-    actions._gesamtuebersicht();  // a real report, drawn and saved by libharu
+    write_file(points_log(), header + "07.03.2025 14:05;Anna;Mathe;40.0;2-;gut (2-)\r\n");
+    OverviewMenuActions actions(content.get(), settings, desktop, ResultLog::Points);
+    actions.create_overview();  // a real report, drawn and saved by libharu
     ASSERT_TRUE(desktop.boxes.empty());
     ASSERT_EQ(desktop.opened_files.size(), 1u);
     const std::filesystem::path pdf = desktop.opened_files[0];
     const std::string earlier = read_file(pdf);
     ASSERT_EQ(earlier.substr(0, 5), "%PDF-");
 
-    write_file(noten_log(), header + "07.03.2025 14:05;Anna;Mathe;40.0;2-;gut (2-)\r\n" +
+    write_file(points_log(), header + "07.03.2025 14:05;Anna;Mathe;40.0;2-;gut (2-)\r\n" +
                                 "07.03.2025 14:06;Ben;Deutsch;30.0;3;befriedigend (3)\r\n");
     test_hooks::fail_write_to(pdf);
-    actions._gesamtuebersicht();
+    actions.create_overview();
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0],
               (FakeDesktopServices::Box{

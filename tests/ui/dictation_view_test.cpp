@@ -9,62 +9,80 @@
 #include "grading/error_limits_file.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
-#include "ui/error_limits_dialog.hpp"
-#include "ui/diktat_gui.hpp"
+#include "ui/dictation_view.hpp"
 #include "ui/distribution_window.hpp"
+#include "ui/error_limits_dialog.hpp"
 #include "ui/qt_text.hpp"
 
 namespace zensomat::test {
 namespace {
 
-class DiktatGuiTest : public ViewTest {
+class DictationViewTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        view = new DiktatGUI(content.get(), settings, desktop);
+        make_view();
     }
-    void calculate(const QString& fehler) {
-        type_into(view->e_fehler, fehler);
-        press_return(view->e_fehler);
+    void make_view() {
+        view = new DictationView(content.get(), settings, desktop);
+        name_field = child<QLineEdit>(view, "name_field");
+        topic_field = child<QLineEdit>(view, "topic_field");
+        kind_box = child<QComboBox>(view, "kind_box");
+        errors_field = child<QLineEdit>(view, "errors_field");
+        info_label = child<QLabel>(view, "info_label");
+        grade_label = child<QLabel>(view, "grade_label");
+        status_label = child<QLabel>(view, "status_label");
     }
-    std::string status() const { return text_of(view->lbl_calc_status); }
+    void calculate(const QString& errors) {
+        type_into(errors_field, errors);
+        press_return(errors_field);
+    }
+    std::string status() const { return text_of(status_label); }
     void write_log(const std::string& rows) {
-        write_file(diktat_log(), "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n" + rows);
+        write_file(dictation_log(),
+                   "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n" + rows);
     }
 
-    DiktatGUI* view = nullptr;
+    DictationView* view = nullptr;
+    QLineEdit* name_field = nullptr;
+    QLineEdit* topic_field = nullptr;
+    QComboBox* kind_box = nullptr;
+    QLineEdit* errors_field = nullptr;
+    QLabel* info_label = nullptr;
+    QLabel* grade_label = nullptr;
+    QLabel* status_label = nullptr;
 };
 
-TEST_F(DiktatGuiTest, newViewShowsItsPresets) {
-    EXPECT_EQ(text_of(view->e_fehler), "0");
-    EXPECT_EQ(view->cmb_art->currentText(), QStringLiteral("klassisches Diktat"));
-    EXPECT_EQ(view->cmb_art->count(), 5);
-    EXPECT_FALSE(view->cmb_art->isEditable());
+TEST_F(DictationViewTest, newViewShowsItsPresets) {
+    EXPECT_EQ(text_of(errors_field), "0");
+    EXPECT_EQ(kind_box->currentText(), QStringLiteral("klassisches Diktat"));
+    EXPECT_EQ(kind_box->count(), 5);
+    EXPECT_FALSE(kind_box->isEditable());
     EXPECT_EQ(status(), "Noch nicht berechnet");
-    EXPECT_EQ(text_of(view->lbl_info),
+    EXPECT_EQ(text_of(info_label),
               "Fehlergrenzen:  1≤0.0   1-≤0.5   2+≤1.0   2≤2.0   2-≤2.5   3+≤3.0   3≤5.5   "
               "3-≤6.5   4+≤7.0   4≤9.5   4-≤10.5   5+≤11.5   5≤14.5   5-≤15.5   6≤16.0");
 }
 
-TEST_F(DiktatGuiTest, gradesTheCountAndLogsTheKindUnchanged) {
+TEST_F(DictationViewTest, gradesTheCountAndLogsTheKindUnchanged) {
     calculate(QStringLiteral("2,5"));
-    EXPECT_EQ(text_of(view->lbl_note), "gut (2-)  –  2.5 Fehler");
+    EXPECT_EQ(text_of(grade_label), "gut (2-)  –  2.5 Fehler");
     EXPECT_EQ(status(), "Note berechnet");
-    type_into(view->e_name, QStringLiteral("Schüler A"));
-    type_into(view->e_thema, QStringLiteral("Frühling"));
-    view->cmb_art->setCurrentIndex(3);
+    type_into(name_field, QStringLiteral("Schüler A"));
+    type_into(topic_field, QStringLiteral("Frühling"));
+    kind_box->setCurrentIndex(3);
     calculate(QStringLiteral("0"));
-    EXPECT_EQ(text_of(view->lbl_note), "sehr gut (1)  –  0.0 Fehler");
+    EXPECT_EQ(text_of(grade_label), "sehr gut (1)  –  0.0 Fehler");
     calculate(QStringLiteral("17"));
-    EXPECT_EQ(text_of(view->lbl_note), "ungenügend (6)  –  17.0 Fehler");
-    EXPECT_EQ(read_file(diktat_log()),
+    EXPECT_EQ(text_of(grade_label), "ungenügend (6)  –  17.0 Fehler");
+    EXPECT_EQ(read_file(dictation_log()),
               "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n"
               "07.03.2025 14:05;-;-;klassisches Diktat;2.5;2-;gut (2-)\r\n"
               "07.03.2025 14:05;Schüler A;Frühling;Hördiktat;0.0;1;sehr gut (1)\r\n"
               "07.03.2025 14:05;Schüler A;Frühling;Hördiktat;17.0;6;ungenügend (6)\r\n");
 }
 
-TEST_F(DiktatGuiTest, negativeMissingOrNonFiniteCountIsRefused) {
+TEST_F(DictationViewTest, negativeMissingOrNonFiniteCountIsRefused) {
     const std::pair<const char*, const char*> cases[] = {
         {"-1", "Fehlerzahl darf nicht negativ sein."}, {"", nullptr}, {"zwei", nullptr},
         {"inf", "„inf“ ist keine gültige Zahl."},
@@ -79,26 +97,26 @@ TEST_F(DiktatGuiTest, negativeMissingOrNonFiniteCountIsRefused) {
         if (message) {
             EXPECT_EQ(desktop.boxes[0].text, message);
         }
-        EXPECT_EQ(text_of(view->lbl_note), "–");
+        EXPECT_EQ(text_of(grade_label), "–");
         EXPECT_EQ(status(), "Noch nicht berechnet");
-        EXPECT_EQ(text_of(view->e_fehler), text);  // fields keep their contents
+        EXPECT_EQ(text_of(errors_field), text);  // fields keep their contents
     }
-    EXPECT_FALSE(std::filesystem::exists(diktat_log()));
+    EXPECT_FALSE(std::filesystem::exists(dictation_log()));
 }
 
-TEST_F(DiktatGuiTest, choosingAnotherKindMarksTheResultStale) {
+TEST_F(DictationViewTest, choosingAnotherKindMarksTheResultStale) {
     calculate(QStringLiteral("3"));
     ASSERT_EQ(status(), "Note berechnet");
-    QTest::keyClick(view->cmb_art, Qt::Key_Down);  // the keyboard way of choosing an entry
+    QTest::keyClick(kind_box, Qt::Key_Down);  // the keyboard way of choosing an entry
     EXPECT_EQ(status(), "Noch nicht berechnet");
 }
 
-TEST_F(DiktatGuiTest, distributionCountsBaseGradesFromTheLog) {
+TEST_F(DictationViewTest, distributionCountsBaseGradesFromTheLog) {
     write_log("1;A;T;k;1.0;2+;gut (2+)\r\n"
               "1;B;T;k;2.5;2-;gut (2-)\r\n"
               "1;C;T;k;8.0;4;ausreichend (4)\r\n"
               "kurz;1;2\r\n");
-    child<QAction>(view, "action_spiegel")->trigger();
+    child<QAction>(view, "show_distribution_action")->trigger();
     auto* window = content->findChild<DistributionWindow*>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("📊 Notenspiegel – Diktate"));
@@ -109,56 +127,56 @@ TEST_F(DiktatGuiTest, distributionCountsBaseGradesFromTheLog) {
     EXPECT_EQ(text_of(child<QLabel>(window, "grade_1_percent_label")), "0.0 %");
 }
 
-TEST_F(DiktatGuiTest, gradesOutsideOneToSixCountInTheTotalOnly) {
+TEST_F(DictationViewTest, gradesOutsideOneToSixCountInTheTotalOnly) {
     write_log("1;A;T;k;1.0;2;gut (2)\r\n1;B;T;k;1.0;0;x\r\n1;C;T;;1.0;;x\r\n1;D;T\r\n");
-    child<QAction>(view, "action_spiegel")->trigger();
+    child<QAction>(view, "show_distribution_action")->trigger();
     auto* window = content->findChild<DistributionWindow*>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(text_of(child<QLabel>(window, "grade_2_percent_label")), "33.3 %");
     EXPECT_EQ(text_of(child<QLabel>(window, "grade_6_percent_label")), "33.3 %");  // empty grade
 }
 
-TEST_F(DiktatGuiTest, distributionNoticesForMissingAndEmptyLogs) {
-    child<QAction>(view, "action_spiegel")->trigger();
+TEST_F(DictationViewTest, distributionNoticesForMissingAndEmptyLogs) {
+    child<QAction>(view, "show_distribution_action")->trigger();
     EXPECT_EQ(desktop.boxes.back(), (FakeDesktopServices::Box{
                                         "information", "Leer",
                                         "Noch keine Diktat-Ergebnisse vorhanden."}));
     write_log("");
-    child<QAction>(view, "action_spiegel")->trigger();
+    child<QAction>(view, "show_distribution_action")->trigger();
     EXPECT_EQ(desktop.boxes.back(), (FakeDesktopServices::Box{
                                         "information", "Leer",
                                         "Keine gültigen Noten in der Datei gefunden."}));
-    write_file(diktat_log(), "Datum\r\n1;A;T;k;1.0;2\xFC;x\r\n");  // not UTF-8: nothing at all
+    write_file(dictation_log(), "Datum\r\n1;A;T;k;1.0;2\xFC;x\r\n");  // not UTF-8: nothing at all
     const std::size_t boxes = desktop.boxes.size();
-    child<QAction>(view, "action_spiegel")->trigger();
+    child<QAction>(view, "show_distribution_action")->trigger();
     EXPECT_EQ(desktop.boxes.size(), boxes);
     EXPECT_EQ(content->findChild<DistributionWindow*>(), nullptr);
 }
 
-TEST_F(DiktatGuiTest, resetDeletesTheLogOnlyAfterYes) {
-    child<QAction>(view, "action_spiegel_reset")->trigger();
+TEST_F(DictationViewTest, resetDeletesTheLogOnlyAfterYes) {
+    child<QAction>(view, "reset_distribution_action")->trigger();
     EXPECT_EQ(desktop.boxes.back(), (FakeDesktopServices::Box{
                                         "information", "Info",
                                         "Noch keine Diktat-Ergebnisse vorhanden."}));
     write_log("1;A;T;k;1.0;2;gut (2)\r\n");
     desktop.answers = {false};
-    child<QAction>(view, "action_spiegel_reset")->trigger();
+    child<QAction>(view, "reset_distribution_action")->trigger();
     EXPECT_EQ(desktop.boxes.back(),
               (FakeDesktopServices::Box{"question", "Zurücksetzen",
                                         "Möchtest du die Diktat-Ergebnisse (CSV) löschen?"}));
-    EXPECT_TRUE(std::filesystem::exists(diktat_log()));
+    EXPECT_TRUE(std::filesystem::exists(dictation_log()));
     desktop.answers = {true};
-    child<QAction>(view, "action_spiegel_reset")->trigger();
-    EXPECT_FALSE(std::filesystem::exists(diktat_log()));
+    child<QAction>(view, "reset_distribution_action")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(dictation_log()));
     EXPECT_EQ(desktop.boxes.back(), (FakeDesktopServices::Box{"information", "Zurückgesetzt",
                                                                "Die Datei wurde gelöscht."}));
     EXPECT_EQ(desktop.question_defaults, (std::vector{DefaultAnswer::No, DefaultAnswer::No}));
 }
 
-class GrenzenDialogTest : public DiktatGuiTest {
+class ErrorLimitsDialogTest : public DictationViewTest {
 protected:
     ErrorLimitsDialog* open() {
-        QTest::mouseClick(child<QPushButton>(view, "btn_grenzen"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(view, "error_limits_button"), Qt::LeftButton);
         auto* dialog = content->findChild<ErrorLimitsDialog*>();
         EXPECT_NE(dialog, nullptr);
         return dialog;
@@ -176,7 +194,7 @@ protected:
     }
 };
 
-TEST_F(GrenzenDialogTest, showsTheLimitsInTheMapsOrder) {
+TEST_F(ErrorLimitsDialogTest, showsTheLimitsInTheMapsOrder) {
     ErrorLimitsDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Notengrenzen (Fehler)"));
@@ -195,7 +213,7 @@ TEST_F(GrenzenDialogTest, showsTheLimitsInTheMapsOrder) {
               "Hinweis: Werte müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …)");
 }
 
-TEST_F(GrenzenDialogTest, refusesFallingLimitsAndAcceptsEqualNeighbours) {
+TEST_F(ErrorLimitsDialogTest, refusesFallingLimitsAndAcceptsEqualNeighbours) {
     ErrorLimitsDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     type_into(child<QLineEdit>(dialog, "grade_2_field"), QStringLiteral("0,9"));
@@ -212,57 +230,58 @@ TEST_F(GrenzenDialogTest, refusesFallingLimitsAndAcceptsEqualNeighbours) {
     type_into(child<QLineEdit>(dialog, "grade_2_field"), QStringLiteral("1"));
     save(dialog);
     EXPECT_EQ(desktop.boxes.size(), 2u);
-    EXPECT_NE(text_of(view->lbl_info).find("2+≤1.0   2≤1.0   2-≤2.5"), std::string::npos);
+    EXPECT_NE(text_of(info_label).find("2+≤1.0   2≤1.0   2-≤2.5"), std::string::npos);
     EXPECT_EQ(load_error_limits()[3], (ErrorLimit{"2", 1.0}));
     calculate(QStringLiteral("1"));
-    EXPECT_EQ(text_of(view->lbl_note), "gut (2+)  –  1.0 Fehler");
+    EXPECT_EQ(text_of(grade_label), "gut (2+)  –  1.0 Fehler");
 }
 
-TEST_F(GrenzenDialogTest, refusesLimitsThatAreNotFinite) {
+TEST_F(ErrorLimitsDialogTest, refusesLimitsThatAreNotFinite) {
     ErrorLimitsDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     const FakeDesktopServices::Box refusal{"error", "Fehler",
                                            "Bitte gültige Zahlen eingeben (z. B. 1.5)."};
     for (const char* text : {"inf", "nan", "-Infinity", "1e999"}) {
         desktop.boxes.clear();
-        type_into(child<QLineEdit>(dialog, "grade_6_field"), QString::fromUtf8(text));  // the last: still rising
+        // The last limit: the limits still rise.
+        type_into(child<QLineEdit>(dialog, "grade_6_field"), QString::fromUtf8(text));
         save(dialog);
         EXPECT_EQ(desktop.boxes, std::vector{refusal}) << text;
         EXPECT_TRUE(dialog->isVisible());
     }
     EXPECT_FALSE(std::filesystem::exists(error_limits_file()));
-    EXPECT_EQ(view->grenzen, default_error_limits());
+    EXPECT_EQ(view->limits(), default_error_limits());
 }
 
-TEST_F(GrenzenDialogTest, fallingFileIsShownAsItStandsButCannotBeSavedUnchanged) {
+TEST_F(ErrorLimitsDialogTest, fallingFileIsShownAsItStandsButCannotBeSavedUnchanged) {
     save_error_limits({{"6", 16.0}, {"1", 0.0}});
     delete view;
-    view = new DiktatGUI(content.get(), settings, desktop);
-    EXPECT_EQ(text_of(view->lbl_info), "Fehlergrenzen:  6≤16.0   1≤0.0");
+    make_view();
+    EXPECT_EQ(text_of(info_label), "Fehlergrenzen:  6≤16.0   1≤0.0");
     ErrorLimitsDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(field_names(dialog), (std::vector<std::string>{"grade_6_field", "grade_1_field"}));
     save(dialog);
     EXPECT_EQ(desktop.boxes.back().text, "Grenzen müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …).");
     calculate(QStringLiteral("0"));
-    EXPECT_EQ(text_of(view->lbl_note), "sehr gut (1)  –  0.0 Fehler");
+    EXPECT_EQ(text_of(grade_label), "sehr gut (1)  –  0.0 Fehler");
 }
 
-TEST_F(GrenzenDialogTest, emptyLimitsSayThatThereAreNoGrades) {
+TEST_F(ErrorLimitsDialogTest, emptyLimitsSayThatThereAreNoGrades) {
     save_error_limits({});
     delete view;
-    view = new DiktatGUI(content.get(), settings, desktop);
-    EXPECT_EQ(text_of(view->lbl_info), "Fehlergrenzen:  ");
+    make_view();
+    EXPECT_EQ(text_of(info_label), "Fehlergrenzen:  ");
     ErrorLimitsDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(field_names(dialog).empty());
     EXPECT_NE(text_of(child<QLabel>(dialog, "no_limits_label")).find("keine Notengrenzen"),
               std::string::npos);
     calculate(QStringLiteral("0"));
-    EXPECT_EQ(text_of(view->lbl_note), "ungenügend (6)  –  0.0 Fehler");
+    EXPECT_EQ(text_of(grade_label), "ungenügend (6)  –  0.0 Fehler");
 }
 
-TEST_F(GrenzenDialogTest, limitsFileThatCannotBeWrittenShowsTheReasonAndKeepsTheViewsLimits) {
+TEST_F(ErrorLimitsDialogTest, limitsFileThatCannotBeWrittenShowsTheReasonAndKeepsTheViewsLimits) {
     std::filesystem::create_directories(error_limits_file());  // a folder where the file belongs
     ErrorLimits typed = default_error_limits();
     typed.back().max_errors = 20.0;
@@ -274,15 +293,15 @@ TEST_F(GrenzenDialogTest, limitsFileThatCannotBeWrittenShowsTheReasonAndKeepsThe
     }
     ASSERT_NE(reason.find(path_to_utf8(error_limits_file())), std::string::npos) << reason;
 
-    const std::string info = text_of(view->lbl_info);
+    const std::string info = text_of(info_label);
     ErrorLimitsDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     type_into(child<QLineEdit>(dialog, "grade_6_field"), QStringLiteral("20"));
     save(dialog);
     EXPECT_EQ(desktop.boxes, (std::vector<FakeDesktopServices::Box>{{"error", "Fehler", reason}}));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(view->grenzen, default_error_limits());
-    EXPECT_EQ(text_of(view->lbl_info), info);
+    EXPECT_EQ(view->limits(), default_error_limits());
+    EXPECT_EQ(text_of(info_label), info);
     EXPECT_TRUE(std::filesystem::is_directory(error_limits_file()));
 }
 

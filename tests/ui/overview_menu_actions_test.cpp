@@ -7,38 +7,38 @@
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/changelog_window.hpp"
-#include "ui/diktat_gui.hpp"
-#include "ui/noten_gui.hpp"
+#include "ui/dictation_view.hpp"
+#include "ui/overview_menu_actions.hpp"
+#include "ui/points_view.hpp"
 #include "ui/qt_text.hpp"
-#include "ui/result_actions.hpp"
 
 namespace zensomat::test {
 namespace {
 
 using Box = FakeDesktopServices::Box;
 
-class ResultActionsTest : public ViewTest {
+class OverviewMenuActionsTest : public ViewTest {
 protected:
-    ResultActions noten() {
-        return ResultActions(content.get(), settings, desktop, ResultLog::Noten);
+    OverviewMenuActions points_actions() {
+        return OverviewMenuActions(content.get(), settings, desktop, ResultLog::Points);
     }
-    ResultActions diktat() {
-        return ResultActions(content.get(), settings, desktop, ResultLog::Diktat);
+    OverviewMenuActions dictation_actions() {
+        return OverviewMenuActions(content.get(), settings, desktop, ResultLog::Dictation);
     }
-    std::filesystem::path gesamt_csv() const { return csv_dir() / "gesamt_export.csv"; }
-    std::filesystem::path gesamt_pdf() const { return home() / "PDF" / "gesamt_export.pdf"; }
+    std::filesystem::path overview_csv() const { return csv_dir() / "gesamt_export.csv"; }
+    std::filesystem::path overview_pdf() const { return home() / "PDF" / "gesamt_export.pdf"; }
 };
 
-TEST_F(ResultActionsTest, menusListTheirEntriesInEachViewsOrder) {
-    auto* punkte = new NotenGUI(content.get(), settings, desktop);
-    EXPECT_EQ(menu_texts(child<QMenu>(punkte, "menu_uebersicht")),
+TEST_F(OverviewMenuActionsTest, menusListTheirEntriesInEachViewsOrder) {
+    auto* points_view = new PointsView(content.get(), settings, desktop);
+    EXPECT_EQ(menu_texts(child<QMenu>(points_view, "overview_menu")),
               (std::vector<std::string>{
                   "🆕  Änderungen anzeigen", "---", "💬  Feedback / Fehler melden", "---",
                   "📊  Notenspiegel anzeigen", "🔁  Notenspiegel zurücksetzen",
                   "📄  Endergebnis öffnen", "📘  Gesamtübersicht (CSV + PDF) erstellen", "---",
                   "🗑️  Tabelle Endergebnis löschen", "🗑️  Gesamtübersicht löschen"}));
-    auto* diktat_view = new DiktatGUI(content.get(), settings, desktop);
-    EXPECT_EQ(menu_texts(child<QMenu>(diktat_view, "menu_uebersicht")),
+    auto* dictation_view = new DictationView(content.get(), settings, desktop);
+    EXPECT_EQ(menu_texts(child<QMenu>(dictation_view, "overview_menu")),
               (std::vector<std::string>{
                   "🆕  Änderungen anzeigen", "---", "💬  Feedback / Fehler melden", "---",
                   "📊  Notenspiegel anzeigen", "🔁  Notenspiegel zurücksetzen",
@@ -46,23 +46,23 @@ TEST_F(ResultActionsTest, menusListTheirEntriesInEachViewsOrder) {
                   "🗑️  Gesamtübersicht löschen", "---", "🗑️  Tabelle Endergebnis löschen"}));
 }
 
-TEST_F(ResultActionsTest, openingTheLogHandsItsAbsolutePathToTheViewer) {
-    diktat()._oeffne_csv();
+TEST_F(OverviewMenuActionsTest, openingTheLogHandsItsAbsolutePathToTheViewer) {
+    dictation_actions().open_result_log();
     EXPECT_EQ(desktop.boxes.back(), (Box{"information", "Info", "Noch keine CSV-Datei vorhanden."}));
-    write_file(noten_log(), "Datum\r\n");
-    diktat()._oeffne_csv();  // only the points log exists
+    write_file(points_log(), "Datum\r\n");
+    dictation_actions().open_result_log();  // only the points log exists
     EXPECT_EQ(desktop.boxes.size(), 2u);
-    noten()._oeffne_csv();
+    points_actions().open_result_log();
     ASSERT_EQ(desktop.opened_files.size(), 1u);
-    EXPECT_EQ(desktop.opened_files[0], noten_log());
+    EXPECT_EQ(desktop.opened_files[0], points_log());
     desktop.open_file_failure = "xdg-open konnte nicht gestartet werden: No such file";
-    noten()._oeffne_csv();
+    points_actions().open_result_log();
     EXPECT_EQ(desktop.boxes.back(),
               (Box{"error", "Fehler", "xdg-open konnte nicht gestartet werden: No such file"}));
 }
 
-TEST_F(ResultActionsTest, changelogOpensAReadOnlyWrappedWindow) {
-    noten()._zeige_changelog();
+TEST_F(OverviewMenuActionsTest, changelogOpensAReadOnlyWrappedWindow) {
+    points_actions().show_changelog();
     auto* window = content->findChild<ChangelogWindow*>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("📜 Änderungen (Changelog)"));
@@ -75,20 +75,20 @@ TEST_F(ResultActionsTest, changelogOpensAReadOnlyWrappedWindow) {
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
-TEST_F(ResultActionsTest, changelogProblemsAreReported) {
+TEST_F(OverviewMenuActionsTest, changelogProblemsAreReported) {
     zensomat::test_hooks::set_data_dir(home() / "daten");
-    noten()._zeige_changelog();
+    points_actions().show_changelog();
     EXPECT_EQ(desktop.boxes.back(),
               (Box{"information", "Changelog", "Keine Changelog-Datei gefunden."}));
     write_file(home() / "daten" / "changelog.txt", "Gr\xFC\xDF" "e\r\n");
-    noten()._zeige_changelog();
+    points_actions().show_changelog();
     EXPECT_EQ(desktop.boxes.back().title, "Fehler");
     EXPECT_EQ(desktop.boxes.back().text.rfind("Changelog konnte nicht angezeigt werden:\n", 0), 0u);
     EXPECT_EQ(content->findChild<ChangelogWindow*>(), nullptr);
 }
 
-TEST_F(ResultActionsTest, feedbackOpensTheMailAndAlwaysThanks) {
-    noten()._zeige_feedback_dialog();
+TEST_F(OverviewMenuActionsTest, feedbackOpensTheMailAndAlwaysThanks) {
+    points_actions().send_feedback();
     ASSERT_EQ(desktop.opened_urls.size(), 1u);
     EXPECT_EQ(desktop.opened_urls[0].rfind("mailto:feedback@example.org?subject=Feedback%20/", 0),
               0u);
@@ -98,46 +98,46 @@ TEST_F(ResultActionsTest, feedbackOpensTheMailAndAlwaysThanks) {
               "deinen Fehlerbericht direkt absenden.\nVielen Dank für deine Unterstützung!");
 }
 
-TEST_F(ResultActionsTest, deletingTheLogAsksFirst) {
-    noten()._csv_loeschen();
+TEST_F(OverviewMenuActionsTest, deletingTheLogAsksFirst) {
+    points_actions().delete_result_log();
     EXPECT_EQ(desktop.boxes.back(),
               (Box{"information", "Keine Datei", "Es existiert noch keine CSV-Datei."}));
-    write_file(noten_log(), "x");
-    write_file(diktat_log(), "y");
+    write_file(points_log(), "x");
+    write_file(dictation_log(), "y");
     desktop.answers = {false};
-    noten()._csv_loeschen();
+    points_actions().delete_result_log();
     EXPECT_EQ(desktop.boxes.back(),
               (Box{"yes_no", "Endergebnis löschen",
                    "Möchtest du wirklich die gesamte Tabelle löschen?\n\nAlle gespeicherten Noten "
                    "gehen verloren!"}));
-    EXPECT_TRUE(std::filesystem::exists(noten_log()));
+    EXPECT_TRUE(std::filesystem::exists(points_log()));
     desktop.answers = {true};
-    noten()._csv_loeschen();
+    points_actions().delete_result_log();
     EXPECT_EQ(desktop.boxes.back(),
               (Box{"information", "Gelöscht", "Die Datei wurde erfolgreich gelöscht."}));
-    EXPECT_FALSE(std::filesystem::exists(noten_log()));
-    EXPECT_TRUE(std::filesystem::exists(diktat_log()));
+    EXPECT_FALSE(std::filesystem::exists(points_log()));
+    EXPECT_TRUE(std::filesystem::exists(dictation_log()));
     // Return in the question keeps the table.
     EXPECT_EQ(desktop.question_defaults, (std::vector{DefaultAnswer::No, DefaultAnswer::No}));
 }
 
-TEST_F(ResultActionsTest, deletionThatFailsIsReported) {
-    std::filesystem::create_directories(diktat_log() / "inhalt");
+TEST_F(OverviewMenuActionsTest, deletionThatFailsIsReported) {
+    std::filesystem::create_directories(dictation_log() / "inhalt");
     desktop.answers = {true};
-    diktat()._csv_loeschen();
+    dictation_actions().delete_result_log();
     EXPECT_EQ(desktop.boxes.back().title, "Fehler");
     EXPECT_EQ(desktop.boxes.back().text.rfind("Die Datei konnte nicht gelöscht werden:\n", 0), 0u);
-    EXPECT_TRUE(std::filesystem::is_directory(diktat_log()));
+    EXPECT_TRUE(std::filesystem::is_directory(dictation_log()));
 }
 
-TEST_F(ResultActionsTest, deletingAllResultsNamesWhatWasRemoved) {
-    noten()._gesamtuebersicht_loeschen();
+TEST_F(OverviewMenuActionsTest, deletingAllResultsNamesWhatWasRemoved) {
+    points_actions().delete_all_results();
     EXPECT_EQ(desktop.boxes.back(), (Box{"information", "Keine Dateien",
                                          "Es existieren noch keine gespeicherten Ergebnisse."}));
-    write_file(noten_log(), "x");
-    write_file(gesamt_csv(), "y");
+    write_file(points_log(), "x");
+    write_file(overview_csv(), "y");
     desktop.answers = {true};
-    diktat()._gesamtuebersicht_loeschen();
+    dictation_actions().delete_all_results();
     EXPECT_EQ(desktop.boxes[1].kind, "yes_no");
     EXPECT_EQ(desktop.boxes[1].text,
               "Möchtest du wirklich alle gespeicherten Ergebnisse löschen?\n\nDabei werden "
@@ -147,49 +147,49 @@ TEST_F(ResultActionsTest, deletingAllResultsNamesWhatWasRemoved) {
               (Box{"information", "Gelöscht",
                    "Folgende Dateien wurden entfernt:\n\ngesamt_export.csv\nnoten_export.csv"}));
     EXPECT_EQ(desktop.question_defaults, (std::vector{DefaultAnswer::No}));
-    EXPECT_FALSE(std::filesystem::exists(noten_log()));
-    EXPECT_FALSE(std::filesystem::exists(gesamt_csv()));
+    EXPECT_FALSE(std::filesystem::exists(points_log()));
+    EXPECT_FALSE(std::filesystem::exists(overview_csv()));
 }
 
-TEST_F(ResultActionsTest, deletingAllStopsAtTheFirstFailure) {
-    write_file(gesamt_csv(), "y");
-    std::filesystem::create_directories(gesamt_pdf() / "inhalt");  // cannot be deleted
-    write_file(noten_log(), "x");
+TEST_F(OverviewMenuActionsTest, deletingAllStopsAtTheFirstFailure) {
+    write_file(overview_csv(), "y");
+    std::filesystem::create_directories(overview_pdf() / "inhalt");  // cannot be deleted
+    write_file(points_log(), "x");
     desktop.answers = {true};
-    noten()._gesamtuebersicht_loeschen();
+    points_actions().delete_all_results();
     EXPECT_EQ(desktop.boxes.back().title, "Fehler");
     EXPECT_EQ(desktop.boxes.back().text.rfind("Die Dateien konnten nicht gelöscht werden:\n", 0), 0u);
-    EXPECT_FALSE(std::filesystem::exists(gesamt_csv()));  // deleted before the failure
-    EXPECT_TRUE(std::filesystem::exists(noten_log()));    // after it: untouched
+    EXPECT_FALSE(std::filesystem::exists(overview_csv()));  // deleted before the failure
+    EXPECT_TRUE(std::filesystem::exists(points_log()));    // after it: untouched
 }
 
-TEST_F(ResultActionsTest, answeringNoDeletesNothing) {
-    write_file(noten_log(), "x");
-    noten()._gesamtuebersicht_loeschen();  // no scripted answer: the dialog was closed
+TEST_F(OverviewMenuActionsTest, answeringNoDeletesNothing) {
+    write_file(points_log(), "x");
+    points_actions().delete_all_results();  // no scripted answer: the dialog was closed
     EXPECT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(noten_log()));
+    EXPECT_TRUE(std::filesystem::exists(points_log()));
 }
 
-TEST_F(ResultActionsTest, pathThatCannotBeMadeEndsTheActionsSilently) {
+TEST_F(OverviewMenuActionsTest, pathThatCannotBeMadeEndsTheActionsSilently) {
     write_file(home() / "blocker", "x");
     settings = Settings(path_to_utf8(home() / "blocker"), path_to_utf8(home() / "PDF"));
-    noten()._oeffne_csv();
-    noten()._csv_loeschen();
-    noten()._gesamtuebersicht_loeschen();
+    points_actions().open_result_log();
+    points_actions().delete_result_log();
+    points_actions().delete_all_results();
     EXPECT_TRUE(desktop.boxes.empty());
-    noten()._gesamtuebersicht();  // here the failure is reported like any other
+    points_actions().create_overview();  // here the failure is reported like any other
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text.rfind("Gesamtübersicht fehlgeschlagen:\n", 0), 0u);
 }
 
-TEST_F(ResultActionsTest, overviewWithoutResultsShowsItsOwnNotice) {
-    noten()._gesamtuebersicht();
+TEST_F(OverviewMenuActionsTest, overviewWithoutResultsShowsItsOwnNotice) {
+    points_actions().create_overview();
     EXPECT_EQ(desktop.boxes.back(),
               (Box{"information", "Keine Daten", "Es wurden noch keine Ergebnisse gespeichert."}));
 }
 
-TEST_F(ResultActionsTest, overviewWithoutPdfLibrary_warnsThatTheCsvWasMadeNonetheless) {
-    present_overview(desktop, {OverviewOutcome::Result::PdfLibraryMissing, gesamt_csv(), {}});
+TEST_F(OverviewMenuActionsTest, overviewWithoutPdfLibrary_warnsThatTheCsvWasMadeNonetheless) {
+    present_overview(desktop, {OverviewOutcome::Result::PdfLibraryMissing, overview_csv(), {}});
     EXPECT_EQ(desktop.boxes,
               (std::vector<Box>{{"warning", "PDF-Bibliothek fehlt",
                                  "Für den PDF-Export wird die PDF-Bibliothek libharu "
@@ -200,22 +200,22 @@ TEST_F(ResultActionsTest, overviewWithoutPdfLibrary_warnsThatTheCsvWasMadeNoneth
     EXPECT_TRUE(desktop.opened_files.empty());
 }
 
-TEST_F(ResultActionsTest, writtenOverview_handsTheAbsolutePdfPathToTheViewer) {
+TEST_F(OverviewMenuActionsTest, writtenOverview_handsTheAbsolutePdfPathToTheViewer) {
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(home());
     present_overview(desktop, {OverviewOutcome::Result::Written, "Noten/gesamt_export.csv",
                                "PDF/gesamt_export.pdf"});
     std::filesystem::current_path(before);
-    EXPECT_EQ(desktop.opened_files, std::vector<std::filesystem::path>{gesamt_pdf()});
+    EXPECT_EQ(desktop.opened_files, std::vector<std::filesystem::path>{overview_pdf()});
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
-TEST_F(ResultActionsTest, viewerThatCannotStart_showsFertigWithWhereThePdfIs) {
+TEST_F(OverviewMenuActionsTest, viewerThatCannotStart_showsFertigWithWhereThePdfIs) {
     desktop.open_file_failure = "xdg-open wurde nicht gefunden";
-    present_overview(desktop, {OverviewOutcome::Result::Written, gesamt_csv(), gesamt_pdf()});
+    present_overview(desktop, {OverviewOutcome::Result::Written, overview_csv(), overview_pdf()});
     EXPECT_EQ(desktop.boxes,
               (std::vector<Box>{{"information", "Fertig",
-                                 "PDF erstellt: " + path_to_utf8(gesamt_pdf()) +
+                                 "PDF erstellt: " + path_to_utf8(overview_pdf()) +
                                      "\n\nKonnte nicht automatisch geöffnet werden:\n"
                                      "xdg-open wurde nicht gefunden"}}));
 }

@@ -1,4 +1,4 @@
-#include "ui/result_actions.hpp"
+#include "ui/overview_menu_actions.hpp"
 
 #include <array>
 #include <string>
@@ -15,6 +15,7 @@
 #include "ui/changelog_window.hpp"
 #include "ui/desktop_services.hpp"
 #include "ui/feedback_mail.hpp"
+#include "ui/torn_row_notice.hpp"
 #include "zensomat/build_settings.hpp"
 
 namespace zensomat {
@@ -47,10 +48,6 @@ void open_in_viewer(DesktopServices& desktop, const std::filesystem::path& pdf) 
 
 }  // namespace
 
-void tell_about_torn_row(DesktopServices& desktop, const TornRow& torn) {
-    desktop.information(std::string(TORN_ROW_TITLE), torn_row_notice(torn));
-}
-
 void present_overview(DesktopServices& desktop, const OverviewOutcome& outcome) {
     switch (outcome.result) {
         case OverviewOutcome::Result::NoData:
@@ -65,15 +62,15 @@ void present_overview(DesktopServices& desktop, const OverviewOutcome& outcome) 
     }
 }
 
-ResultActions::ResultActions(QWidget* root, const Settings& settings, DesktopServices& desktop,
-                             ResultLog log)
-    : root_(root), settings_(settings), desktop_(desktop), log_(log) {}
+OverviewMenuActions::OverviewMenuActions(QWidget* window_parent, const Settings& settings,
+                                         DesktopServices& desktop, ResultLog log)
+    : window_parent_(window_parent), settings_(settings), desktop_(desktop), log_(log) {}
 
-std::filesystem::path ResultActions::log_path() const {
-    return log_ == ResultLog::Noten ? points_log_file(settings_) : dictation_log_file(settings_);
+std::filesystem::path OverviewMenuActions::log_path() const {
+    return log_ == ResultLog::Points ? points_log_file(settings_) : dictation_log_file(settings_);
 }
 
-void ResultActions::_oeffne_csv() {
+void OverviewMenuActions::open_result_log() {
     std::filesystem::path path;
     try {
         path = log_path();
@@ -91,14 +88,14 @@ void ResultActions::_oeffne_csv() {
     }
 }
 
-void ResultActions::_zeige_changelog() {
+void OverviewMenuActions::show_changelog() {
     const std::filesystem::path file = data_dir() / "changelog.txt";
     try {
         if (!path_exists(file)) {
             desktop_.information("Changelog", "Keine Changelog-Datei gefunden.");
             return;
         }
-        auto* window = new ChangelogWindow(root_, read_changelog(file));
+        auto* window = new ChangelogWindow(window_parent_, read_changelog(file));
         window->show();
     } catch (const std::exception& error) {
         desktop_.error("Fehler", std::string("Changelog konnte nicht angezeigt werden:\n") +
@@ -106,7 +103,7 @@ void ResultActions::_zeige_changelog() {
     }
 }
 
-void ResultActions::_zeige_feedback_dialog() {
+void OverviewMenuActions::send_feedback() {
     try {
         desktop_.open_url(feedback_mail_url(build_settings::FEEDBACK_MAIL));
         desktop_.information(
@@ -120,7 +117,7 @@ void ResultActions::_zeige_feedback_dialog() {
     }
 }
 
-void ResultActions::_gesamtuebersicht() {
+void OverviewMenuActions::create_overview() {
     std::vector<TornRow> torn;
     try {
         present_overview(desktop_, export_overview(settings_, torn));
@@ -132,7 +129,7 @@ void ResultActions::_gesamtuebersicht() {
     }
 }
 
-void ResultActions::_csv_loeschen() {
+void OverviewMenuActions::delete_result_log() {
     std::filesystem::path path;
     try {
         path = log_path();
@@ -158,7 +155,7 @@ void ResultActions::_csv_loeschen() {
     }
 }
 
-void ResultActions::_gesamtuebersicht_loeschen() {
+void OverviewMenuActions::delete_all_results() {
     std::array<std::filesystem::path, 4> paths;
     try {
         paths = {overview_csv_file(settings_), overview_pdf_file(settings_),
