@@ -11,7 +11,7 @@ namespace zensomat {
 
 ChangelogWindow::ChangelogWindow(QWidget* parent, const std::string& text)
     : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("changelog"));
+    setObjectName(QStringLiteral("changelog_window"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("📜 Änderungen (Changelog)"));
     resize(500, 400);
@@ -31,7 +31,7 @@ ChangelogWindow::ChangelogWindow(QWidget* parent, const std::string& text)
     layout->addWidget(area, 1);
 
     auto* close = new QPushButton(QStringLiteral("Schließen"), this);
-    close->setObjectName(QStringLiteral("changelog_close"));
+    close->setObjectName(QStringLiteral("close_button"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(close, 0, Qt::AlignHCenter);
 }

@@ -74,8 +74,8 @@ DictationView::DictationView(QWidget* parent, const Settings& settings, DesktopS
 void DictationView::build_layout() {
     QGridLayout* inputs = add_input_frame(QStringLiteral("Eingaben (Diktat / Fehler)"));
     QWidget* frame = inputs->parentWidget();
-    name_field_ = make_entry(frame, "name_field", 25, false);
-    topic_field_ = make_entry(frame, "topic_field", 25, false);
+    name_field_ = make_field(frame, "name_field", 25, false);
+    topic_field_ = make_field(frame, "topic_field", 25, false);
     kind_box_ = new QComboBox(frame);
     kind_box_->setObjectName(QStringLiteral("kind_box"));
     for (const std::string_view kind : DICTATION_KINDS) {
@@ -84,7 +84,7 @@ void DictationView::build_layout() {
     kind_box_->setEditable(false);
     kind_box_->setMinimumContentsLength(22);
     kind_box_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    errors_field_ = make_entry(frame, "errors_field", 10, true, QStringLiteral("0"));
+    errors_field_ = make_field(frame, "errors_field", 10, true, QStringLiteral("0"));
     add_labelled_row(inputs, 0, QStringLiteral("Name:"), name_field_);
     add_labelled_row(inputs, 1, QStringLiteral("Thema:"), topic_field_);
     add_labelled_row(inputs, 2, QStringLiteral("Art:"), kind_box_);

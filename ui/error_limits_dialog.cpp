@@ -47,7 +47,7 @@ ErrorLimitsDialog::ErrorLimitsDialog(QWidget* parent, const ErrorLimits& limits,
 
     int row = 1;
     for (const ErrorLimit& limit : limits) {
-        QLineEdit* field = make_entry(this, field_name(limit.grade).c_str(), 10, true,
+        QLineEdit* field = make_field(this, field_name(limit.grade).c_str(), 10, true,
                                       qs(number_text(limit.max_errors)));
         add_labelled_row(grid, row++, QStringLiteral("Note ") + qs(limit.grade) + QLatin1Char(':'),
                          field);

@@ -36,7 +36,7 @@ PercentageKeyDialog::PercentageKeyDialog(QWidget* parent, const PercentageKey& k
         const auto found = key.find(grade);
         const QString value = found == key.end() ? QString() : qs(fixed_text(found->second, 1));
         const std::string name = "grade_" + std::to_string(grade) + "_field";
-        QLineEdit* field = make_entry(this, name.c_str(), 10, false, value);
+        QLineEdit* field = make_field(this, name.c_str(), 10, false, value);
         add_labelled_row(grid, grade, QStringLiteral("Note %1:").arg(grade), field);
         fields_[grade] = field;
     }

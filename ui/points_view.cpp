@@ -30,10 +30,10 @@ PointsView::PointsView(QWidget* parent, const Settings& settings, DesktopService
 void PointsView::build_layout() {
     QGridLayout* inputs = add_input_frame(QStringLiteral("Eingaben (Punkte)"));
     QWidget* frame = inputs->parentWidget();
-    name_field_ = make_entry(frame, "name_field", 25, false);
-    subject_field_ = make_entry(frame, "subject_field", 25, false);
-    max_points_field_ = make_entry(frame, "max_points_field", 10, true, QStringLiteral("50"));
-    points_field_ = make_entry(frame, "points_field", 10, true);
+    name_field_ = make_field(frame, "name_field", 25, false);
+    subject_field_ = make_field(frame, "subject_field", 25, false);
+    max_points_field_ = make_field(frame, "max_points_field", 10, true, QStringLiteral("50"));
+    points_field_ = make_field(frame, "points_field", 10, true);
     add_labelled_row(inputs, 0, QStringLiteral("Name:"), name_field_);
     add_labelled_row(inputs, 1, QStringLiteral("Fach:"), subject_field_);
     add_labelled_row(inputs, 2, QStringLiteral("Maximalpunkte:"), max_points_field_);

@@ -40,8 +40,8 @@ StorageFoldersDialog::StorageFoldersDialog(QWidget* main_window, Settings& setti
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
 
-    csv_field_ = make_entry(this, "csv_folder_field", 45, false, qs(settings_.csv_folder()));
-    pdf_field_ = make_entry(this, "pdf_folder_field", 45, false, qs(settings_.pdf_folder()));
+    csv_field_ = make_field(this, "csv_folder_field", 45, false, qs(settings_.csv_folder()));
+    pdf_field_ = make_field(this, "pdf_folder_field", 45, false, qs(settings_.pdf_folder()));
     add_labelled_row(grid, 0, QStringLiteral("CSV-Ordner:"), csv_field_, Qt::AlignHCenter);
     add_labelled_row(grid, 1, QStringLiteral("PDF-Ordner:"), pdf_field_, Qt::AlignHCenter);
 

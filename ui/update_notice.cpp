@@ -35,12 +35,12 @@ UpdateNotice::UpdateNotice(QWidget* main_window, DesktopServices& desktop, const
     column->setSpacing(0);
 
     auto* title = new QLabel(QStringLiteral("Neue Version verfügbar:"), frame);
-    title->setObjectName(QStringLiteral("update_title"));
+    title->setObjectName(QStringLiteral("title_label"));
     set_label_font(title, 12, true);
     column->addWidget(title, 0, Qt::AlignLeft);
 
     auto* version = new QLabel(QStringLiteral("Version ") + qs(offer.version), frame);
-    version->setObjectName(QStringLiteral("update_version"));
+    version->setObjectName(QStringLiteral("version_label"));
     set_label_font(version, 11);
     column->addWidget(version, 0, Qt::AlignLeft);
     column->addSpacing(8);
@@ -48,7 +48,7 @@ UpdateNotice::UpdateNotice(QWidget* main_window, DesktopServices& desktop, const
     auto* notes = new QLabel(offer.notes.empty() ? QStringLiteral("Es liegt eine neue Version vor.")
                                                 : qs(offer.notes),
                              frame);
-    notes->setObjectName(QStringLiteral("update_notes"));
+    notes->setObjectName(QStringLiteral("notes_label"));
     notes->setWordWrap(true);
     notes->setTextFormat(Qt::PlainText);  // text from the network is never markup
     notes->setFixedWidth(380);
@@ -58,7 +58,7 @@ UpdateNotice::UpdateNotice(QWidget* main_window, DesktopServices& desktop, const
 
     auto* question =
         new QLabel(QStringLiteral("Möchtest du die neue Version jetzt herunterladen?"), frame);
-    question->setObjectName(QStringLiteral("update_question"));
+    question->setObjectName(QStringLiteral("question_label"));
     set_label_font(question, 10);
     column->addWidget(question, 0, Qt::AlignLeft);
     column->addSpacing(16 + 8);
@@ -66,11 +66,11 @@ UpdateNotice::UpdateNotice(QWidget* main_window, DesktopServices& desktop, const
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(0);
     auto* download = new QPushButton(QStringLiteral("⬇️  Jetzt herunterladen"), frame);
-    download->setObjectName(QStringLiteral("update_download"));
+    download->setObjectName(QStringLiteral("download_button"));
     auto* later = new QPushButton(QStringLiteral("🔁  Später erinnern"), frame);
-    later->setObjectName(QStringLiteral("update_later"));
+    later->setObjectName(QStringLiteral("remind_later_button"));
     auto* close = new QPushButton(QStringLiteral("❌  Schließen"), frame);
-    close->setObjectName(QStringLiteral("update_close"));
+    close->setObjectName(QStringLiteral("close_button"));
     buttons->addWidget(download);
     buttons->addSpacing(8);
     buttons->addWidget(later);

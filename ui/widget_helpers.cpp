@@ -42,19 +42,19 @@ QLabel* add_labelled_row(QGridLayout* grid, int row, const QString& label_text, 
     return label;
 }
 
-QLineEdit* make_entry(QWidget* parent, const char* object_name, int chars, bool right_aligned,
+QLineEdit* make_field(QWidget* parent, const char* object_name, int chars, bool right_aligned,
                       const QString& preset) {
-    auto* entry = new QLineEdit(preset, parent);
-    entry->setObjectName(QLatin1String(object_name));
-    set_width_in_chars(entry, chars);
+    auto* field = new QLineEdit(preset, parent);
+    field->setObjectName(QLatin1String(object_name));
+    set_width_in_chars(field, chars);
     if (right_aligned) {
-        entry->setAlignment(Qt::AlignRight);
+        field->setAlignment(Qt::AlignRight);
     }
-    return entry;
+    return field;
 }
 
-std::string stripped_text(const QLineEdit* entry) {
-    return std::string(strip_spaces(utf8(entry->text())));
+std::string stripped_text(const QLineEdit* field) {
+    return std::string(strip_spaces(utf8(field->text())));
 }
 
 DialogButtons add_cancel_and_save(QDialog* dialog, QGridLayout* grid, int row,

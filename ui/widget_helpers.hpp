@@ -29,12 +29,13 @@ void set_width_in_chars(QWidget* widget, int chars);
 QLabel* add_labelled_row(QGridLayout* grid, int row, const QString& label_text, QWidget* field,
                          Qt::Alignment field_alignment = Qt::AlignLeft);
 
-// An entry with an object name, a width in characters and optionally right-aligned text.
-QLineEdit* make_entry(QWidget* parent, const char* object_name, int chars, bool right_aligned,
+// A text field with an object name, a width in characters and optionally right-aligned
+// text.
+QLineEdit* make_field(QWidget* parent, const char* object_name, int chars, bool right_aligned,
                       const QString& preset = QString());
 
-// The entry's text without white space at either end.
-std::string stripped_text(const QLineEdit* entry);
+// The field's text without white space at either end.
+std::string stripped_text(const QLineEdit* field);
 
 // "Abbrechen" at the left of column 0 and "Speichern" at the right of column 1 in `row`,
 // below a 10 px gap: cancelling closes the dialog, saving calls `save`. No key presses a

@@ -314,9 +314,9 @@ TEST(UpdateNoticeLook, buttonsAreNeverNarrowerThanTheirTexts) {
         notice->show();
         QApplication::processEvents();
 
-        auto* download = child<QPushButton>(notice, "update_download");
-        auto* later = child<QPushButton>(notice, "update_later");
-        auto* close = child<QPushButton>(notice, "update_close");
+        auto* download = child<QPushButton>(notice, "download_button");
+        auto* later = child<QPushButton>(notice, "remind_later_button");
+        auto* close = child<QPushButton>(notice, "close_button");
         for (QPushButton* button : {download, later, close}) {
             EXPECT_GE(button->width(), button->sizeHint().width()) << utf8(button->text());
         }

@@ -30,18 +30,18 @@ TEST_F(UpdateNoticeTest, showsTheOfferWithItsThreeButtons) {
     EXPECT_EQ(notice->height(), 280);
     EXPECT_TRUE(notice->isModal());
     EXPECT_EQ(notice->parentWidget(), &main_window);
-    EXPECT_EQ(text_of(child<QLabel>(notice, "update_title")), "Neue Version verfügbar:");
-    EXPECT_EQ(text_of(child<QLabel>(notice, "update_version")), "Version 1.7.0");
-    EXPECT_EQ(text_of(child<QLabel>(notice, "update_notes")), "Schnellere Übersicht.");
-    EXPECT_EQ(text_of(child<QLabel>(notice, "update_question")),
+    EXPECT_EQ(text_of(child<QLabel>(notice, "title_label")), "Neue Version verfügbar:");
+    EXPECT_EQ(text_of(child<QLabel>(notice, "version_label")), "Version 1.7.0");
+    EXPECT_EQ(text_of(child<QLabel>(notice, "notes_label")), "Schnellere Übersicht.");
+    EXPECT_EQ(text_of(child<QLabel>(notice, "question_label")),
               "Möchtest du die neue Version jetzt herunterladen?");
-    EXPECT_EQ(child<QPushButton>(notice, "update_download")->text(),
+    EXPECT_EQ(child<QPushButton>(notice, "download_button")->text(),
               QStringLiteral("⬇️  Jetzt herunterladen"));
-    EXPECT_EQ(child<QPushButton>(notice, "update_later")->text(), QStringLiteral("🔁  Später erinnern"));
-    EXPECT_EQ(child<QPushButton>(notice, "update_close")->text(), QStringLiteral("❌  Schließen"));
+    EXPECT_EQ(child<QPushButton>(notice, "remind_later_button")->text(), QStringLiteral("🔁  Später erinnern"));
+    EXPECT_EQ(child<QPushButton>(notice, "close_button")->text(), QStringLiteral("❌  Schließen"));
 
     UpdateNotice* plain = show({"1.7.0", "", ""});
-    EXPECT_EQ(text_of(child<QLabel>(plain, "update_notes")), "Es liegt eine neue Version vor.");
+    EXPECT_EQ(text_of(child<QLabel>(plain, "notes_label")), "Es liegt eine neue Version vor.");
 }
 
 TEST_F(UpdateNoticeTest, downloadOpensOnlyWebAddressesAndAlwaysCloses) {
@@ -56,12 +56,12 @@ TEST_F(UpdateNoticeTest, downloadOpensOnlyWebAddressesAndAlwaysCloses) {
     for (const auto& [url, opened] : cases) {
         desktop.opened_urls.clear();
         QPointer<UpdateNotice> notice = show({"1.7.0", "", url});
-        QTest::mouseClick(child<QPushButton>(notice, "update_download"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(notice, "download_button"), Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_TRUE(notice.isNull() || !notice->isVisible()) << url;
         EXPECT_EQ(desktop.opened_urls.size(), opened ? 1u : 0u) << url;
     }
-    for (const char* button : {"update_later", "update_close"}) {
+    for (const char* button : {"remind_later_button", "close_button"}) {
         QPointer<UpdateNotice> notice = show({"1.7.0", "", "https://example.org/"});
         QTest::mouseClick(child<QPushButton>(notice, button), Qt::LeftButton);
         QApplication::processEvents();
