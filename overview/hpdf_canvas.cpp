@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -309,12 +311,25 @@ private:
     void repair_to_unicode_map(HPDF_Font handle) {
         auto* map =
             static_cast<HPDF_Dict>(HPDF_Dict_GetItem(handle, "ToUnicode", HPDF_OCLASS_DICT));
-        if (!map || !map->stream || map->stream->type != HPDF_STREAM_MEMORY) {
+        const HPDF_Stream stream =
+            map ? field_of<HPDF_Stream>(map, offsetof(_HPDF_Dict_Rec, stream)) : nullptr;
+        if (!stream ||
+            field_of<HPDF_StreamType>(stream, offsetof(_HPDF_Stream_Rec, type)) !=
+                HPDF_STREAM_MEMORY) {
             forget_error();
             return;
         }
-        HPDF_MemStream_FreeData(map->stream);
-        check(HPDF_Stream_WriteStr(map->stream, identity_to_unicode_map().c_str()));
+        HPDF_MemStream_FreeData(stream);
+        check(HPDF_Stream_WriteStr(stream, identity_to_unicode_map().c_str()));
+    }
+
+    // libharu's memory pool aligns its blocks to an int only, so the fields of its
+    // records are copied out byte by byte instead of being read in place.
+    template <typename Field, typename Record>
+    static Field field_of(const Record* record, std::size_t offset) {
+        Field value;
+        std::memcpy(&value, reinterpret_cast<const char*>(record) + offset, sizeof value);
+        return value;
     }
 
     void show(HPDF_REAL x, HPDF_REAL y, const char* text) {
