@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "classtest/json_text.hpp"
 #include "common/atomic_file.hpp"
@@ -32,27 +33,27 @@ constexpr std::size_t MAX_NAME_PART = 60;
     refuse_damaged("„" + std::string(where) + "“ fehlt oder ist ungültig");
 }
 
-const rapidjson::Value& object_member(const rapidjson::Value& object, std::string_view name,
-                                      std::string_view where) {
-    const rapidjson::Value* value = json::member(object, name);
-    if (!value || !value->IsObject()) {
+const json::Value& object_member(const json::Value& object, std::string_view name,
+                                 std::string_view where) {
+    const json::Value* value = object.member(name);
+    if (!value || value->kind != json::Value::Kind::Object) {
         refuse_member(where);
     }
     return *value;
 }
 
-std::string string_member(const rapidjson::Value& object, std::string_view name,
+std::string string_member(const json::Value& object, std::string_view name,
                           std::string_view where) {
-    std::optional<std::string> text = json::string_of(json::member(object, name));
+    std::optional<std::string> text = json::string_of(object.member(name));
     if (!text) {
         refuse_member(where);
     }
     return std::move(*text);
 }
 
-double number_member(const rapidjson::Value& object, std::string_view name,
+double number_member(const json::Value& object, std::string_view name,
                      std::string_view where) {
-    const std::optional<double> number = json::number_of(json::member(object, name));
+    const std::optional<double> number = json::number_of(object.member(name));
     if (!number) {
         refuse_member(where);
     }
@@ -117,8 +118,8 @@ std::string_view kind_name(TestKind kind) {
     return kind == TestKind::Points ? "points" : "dictation";
 }
 
-TestHead read_head(const rapidjson::Value& root) {
-    const rapidjson::Value& head = object_member(root, "head", "head");
+TestHead read_head(const json::Value& root) {
+    const json::Value& head = object_member(root, "head", "head");
     TestHead result;
     result.subject = string_member(head, "subject", "head.subject");
     result.class_name = string_member(head, "class", "head.class");
@@ -143,19 +144,16 @@ TestHead read_head(const rapidjson::Value& root) {
     return result;
 }
 
-TestKey read_key(const rapidjson::Value& root) {
-    const rapidjson::Value& key = object_member(root, "key", "key");
+TestKey read_key(const json::Value& root) {
+    const json::Value& key = object_member(root, "key", "key");
     TestKey result;
     result.name = string_member(key, "name", "key.name");
-    const rapidjson::Value* percentages = json::member(key, "percentages");
-    std::optional<PercentageKey> read_percentages =
-        percentages ? json::read_percentages(*percentages) : std::nullopt;
+    std::optional<PercentageKey> read_percentages = json::read_percentages(key.member("percentages"));
     if (!read_percentages) {
         refuse_member("key.percentages");
     }
     result.percentages = std::move(*read_percentages);
-    const rapidjson::Value* limits = json::member(key, "limits");
-    std::optional<ErrorLimits> read_limits = limits ? json::read_limits(*limits) : std::nullopt;
+    std::optional<ErrorLimits> read_limits = json::read_limits(key.member("limits"));
     if (!read_limits) {
         refuse_member("key.limits");
     }
@@ -163,8 +161,8 @@ TestKey read_key(const rapidjson::Value& root) {
     return result;
 }
 
-WeakTestRuleChoice read_rule(const rapidjson::Value& root) {
-    const rapidjson::Value& rule = object_member(root, "rule", "rule");
+WeakTestRuleChoice read_rule(const json::Value& root) {
+    const json::Value& rule = object_member(root, "rule", "rule");
     WeakTestRuleChoice result;
     result.id = string_member(rule, "id", "rule.id");
     result.own_percent = number_member(rule, "own_percent", "rule.own_percent");
@@ -179,9 +177,9 @@ WeakTestRuleChoice read_rule(const rapidjson::Value& root) {
     return result;
 }
 
-std::optional<TimeStamp> read_transferred_at(const rapidjson::Value& root) {
-    const rapidjson::Value* value = json::member(root, "transferred_at");
-    if (value && value->IsNull()) {
+std::optional<TimeStamp> read_transferred_at(const json::Value& root) {
+    const json::Value* value = root.member("transferred_at");
+    if (value && value->kind == json::Value::Kind::Null) {
         return std::nullopt;
     }
     const std::optional<std::string> text = json::string_of(value);
@@ -192,44 +190,46 @@ std::optional<TimeStamp> read_transferred_at(const rapidjson::Value& root) {
     return time;
 }
 
-std::vector<Pupil> read_pupils(const rapidjson::Value& root) {
-    const rapidjson::Value* pupils = json::member(root, "pupils");
-    if (!pupils || !pupils->IsArray()) {
+std::vector<Pupil> read_pupils(const json::Value& root) {
+    const json::Value* pupils = root.member("pupils");
+    if (!pupils || pupils->kind != json::Value::Kind::Array) {
         refuse_member("pupils");
     }
     std::vector<Pupil> result;
-    result.reserve(pupils->Size());
-    for (const rapidjson::Value& entry : pupils->GetArray()) {
+    result.reserve(pupils->items.size());
+    for (const json::Value& entry : pupils->items) {
         const std::string where = "pupils[" + std::to_string(result.size()) + "]";
-        if (!entry.IsObject()) {
+        if (entry.kind != json::Value::Kind::Object) {
             refuse_member(where);
         }
         Pupil pupil;
         pupil.name = string_member(entry, "name", where + ".name");
         pupil.result = string_member(entry, "result", where + ".result");
-        const rapidjson::Value* absent = json::member(entry, "absent");
-        if (!absent || !absent->IsBool()) {
+        const json::Value* absent = entry.member("absent");
+        if (!absent || (absent->kind != json::Value::Kind::True &&
+                        absent->kind != json::Value::Kind::False)) {
             refuse_member(where + ".absent");
         }
-        pupil.absent = absent->GetBool();
+        pupil.absent = absent->kind == json::Value::Kind::True;
         pupil.remark = string_member(entry, "remark", where + ".remark");
-        const rapidjson::Value* number = json::member(entry, "entry");
-        if (!number || !number->IsInt()) {
+        const std::optional<long long> number = json::integer_of(entry.member("entry"));
+        if (!number || *number < std::numeric_limits<int>::min() ||
+            *number > std::numeric_limits<int>::max()) {
             refuse_member(where + ".entry");
         }
-        pupil.entry_number = number->GetInt();
+        pupil.entry_number = static_cast<int>(*number);
         result.push_back(std::move(pupil));
     }
     return result;
 }
 
-void check_format(const rapidjson::Value& root) {
-    const rapidjson::Value* format = json::member(root, "format");
-    if (format && format->IsUint64() && format->GetUint64() > CLASS_TEST_FORMAT) {
+void check_format(const json::Value& root) {
+    const std::optional<long long> format = json::integer_of(root.member("format"));
+    if (format && *format > CLASS_TEST_FORMAT) {
         throw Error("Die Datei wurde mit einer neueren Version von Zensomat gespeichert (Format " +
-                    std::to_string(format->GetUint64()) + ").");
+                    std::to_string(*format) + ").");
     }
-    if (!format || !format->IsInt() || format->GetInt() != CLASS_TEST_FORMAT) {
+    if (format != CLASS_TEST_FORMAT) {
         refuse_member("format");
     }
 }
@@ -271,14 +271,14 @@ ClassTest parse_class_test(std::string_view text) {
         text.remove_prefix(UTF8_BOM.size());
     }
     const bool looks_ours = text.find(FILE_TYPE) != std::string_view::npos;
-    rapidjson::Document document;
+    json::Value document;
     if (const auto problem = json::parse(text, MAX_DEPTH, document)) {
         if (!looks_ours) {
             refuse_foreign();
         }
         refuse_damaged(*problem);
     }
-    if (!document.IsObject() || json::string_of(json::member(document, "type")) != FILE_TYPE) {
+    if (json::string_of(document.member("type")) != FILE_TYPE) {
         refuse_foreign();
     }
     check_format(document);

@@ -82,14 +82,14 @@ struct LoadedTemplates {
     std::string bytes;  // of a damaged file, to keep them
 };
 
-bool read_template_list(const rapidjson::Value& root, std::string_view member, TestKind kind,
+bool read_template_list(const json::Value& root, std::string_view member, TestKind kind,
                         std::vector<Template>& out) {
-    const rapidjson::Value* list = json::member(root, member);
-    if (!list || !list->IsArray()) {
+    const json::Value* list = root.member(member);
+    if (!list || list->kind != json::Value::Kind::Array) {
         return false;
     }
-    for (const rapidjson::Value& entry : list->GetArray()) {
-        std::optional<std::string> name = json::string_of(json::member(entry, "name"));
+    for (const json::Value& entry : list->items) {
+        std::optional<std::string> name = json::string_of(entry.member("name"));
         if (!name || strip_spaces(*name).empty() ||
             std::any_of(out.begin(), out.end(),
                         [&](const Template& other) { return other.name == *name; })) {
@@ -97,15 +97,13 @@ bool read_template_list(const rapidjson::Value& root, std::string_view member, T
         }
         Template read{std::move(*name), {}, {}};
         if (kind == TestKind::Points) {
-            const rapidjson::Value* value = json::member(entry, "percentages");
-            std::optional<PercentageKey> key = value ? json::read_percentages(*value) : std::nullopt;
+            std::optional<PercentageKey> key = json::read_percentages(entry.member("percentages"));
             if (!key) {
                 return false;
             }
             read.percentages = std::move(*key);
         } else {
-            const rapidjson::Value* value = json::member(entry, "limits");
-            std::optional<ErrorLimits> limits = value ? json::read_limits(*value) : std::nullopt;
+            std::optional<ErrorLimits> limits = json::read_limits(entry.member("limits"));
             if (!limits) {
                 return false;
             }
@@ -131,12 +129,9 @@ LoadedTemplates load_templates() {
     if (text.size() > MAX_KEY_FILE_SIZE || text.starts_with("\xEF\xBB\xBF")) {
         return loaded;
     }
-    rapidjson::Document document;
-    if (json::parse(text, TEMPLATES_DEPTH, document) || !document.IsObject()) {
-        return loaded;
-    }
-    const rapidjson::Value* format = json::member(document, "format");
-    if (!format || !format->IsInt() || format->GetInt() != TEMPLATES_FORMAT) {
+    json::Value document;
+    if (json::parse(text, TEMPLATES_DEPTH, document) ||
+        json::integer_of(document.member("format")) != TEMPLATES_FORMAT) {
         return loaded;
     }
     Templates templates;

@@ -127,6 +127,7 @@ TEST(ClassTestFile, refusesWhatIsNotOneOfItsFilesWithTheReason) {
          damaged + "„pupils[1].absent“ fehlt oder ist ungültig."},
         {replaced("\"entry\": 1", "\"entry\": 1.5"), damaged + "„pupils[0].entry“ fehlt oder ist ungültig."},
         {replaced("\"Jürgen\"", "\"J\xFCrgen\""), damaged + "Kein gültiges JSON (bei Byte"},
+        {replaced("\"Jürgen\"", "\"J\\udf33rgen\""), damaged + "Kein gültiges JSON (bei Byte"},
         {replaced("\"Jürgen\"", std::string("\"J\0rgen\"", 8)), damaged + "Sie enthält ein Nullzeichen."},
         {replaced("\"limits\": [", "\"limits\": [[[[[[[") ,
          damaged + "Sie ist tiefer verschachtelt als jede Datei von Zensomat."},
