@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zensomat {
@@ -17,6 +19,10 @@ struct ErrorLimit {
 using ErrorLimits = std::vector<ErrorLimit>;
 
 const ErrorLimits& default_error_limits();
+
+// The kinds of dictation that a dictation's row names, the first one the usual.
+inline constexpr std::array<std::string_view, 5> DICTATION_KINDS = {
+    "klassisches Diktat", "Umdrehdiktat", "Schleichdiktat", "Hördiktat", "anderes"};
 
 // The grade whose limit is the smallest one not below `errors` (equal limits: the
 // earlier entry); "6" when no limit is high enough or there are no limits.

@@ -12,14 +12,22 @@ namespace zensomat {
 
 namespace {
 
-std::filesystem::path result_file(const std::string& folder_value, std::string_view file_name) {
+std::filesystem::path result_folder(const std::string& folder_value) {
     const std::filesystem::path folder =
         path_from_utf8(is_usable_folder(folder_value) ? folder_value : config_dir_text());
     create_folders(folder);
-    return folder / file_name;
+    return folder;
+}
+
+std::filesystem::path result_file(const std::string& folder_value, std::string_view file_name) {
+    return result_folder(folder_value) / file_name;
 }
 
 }  // namespace
+
+std::filesystem::path csv_folder_path(const Settings& settings) {
+    return result_folder(settings.csv_folder());
+}
 
 std::filesystem::path points_log_file(const Settings& settings) {
     return result_file(settings.csv_folder(), "noten_export.csv");

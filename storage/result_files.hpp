@@ -13,5 +13,7 @@ std::filesystem::path points_log_file(const Settings& settings);      // noten_e
 std::filesystem::path dictation_log_file(const Settings& settings);   // diktat_export.csv
 std::filesystem::path overview_csv_file(const Settings& settings);    // gesamt_export.csv
 std::filesystem::path overview_pdf_file(const Settings& settings);    // gesamt_export.pdf
+// The CSV folder itself, where new class tests are kept beside the logs; created likewise.
+std::filesystem::path csv_folder_path(const Settings& settings);
 
 }  // namespace zensomat

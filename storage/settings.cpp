@@ -16,6 +16,8 @@ namespace {
 constexpr std::string_view PATHS = "paths";
 constexpr std::string_view CSV_DIR = "csv_dir";
 constexpr std::string_view PDF_DIR = "pdf_dir";
+constexpr std::string_view CLASS_TEST = "klassenarbeit";
+constexpr std::string_view WEAK_TEST_RULE = "regel";
 
 // No system opens a path longer than this (Linux's PATH_MAX; macOS allows 1024 bytes,
 // Windows 260 characters without long-path support), so a longer folder value cannot name
@@ -75,6 +77,21 @@ void Settings::set_folders(std::string csv_folder, std::string pdf_folder) {
         save();
     } catch (...) {
         // Nothing was saved, so nothing may take effect: the old folders stay in force.
+        table_ = before;
+        throw;
+    }
+}
+
+std::string Settings::weak_test_rule() const {
+    return table_.get(CLASS_TEST, WEAK_TEST_RULE).value_or("keine");
+}
+
+void Settings::set_weak_test_rule(std::string rule) {
+    const IniTable before = table_;
+    table_.set(CLASS_TEST, WEAK_TEST_RULE, std::move(rule));
+    try {
+        save();
+    } catch (...) {
         table_ = before;
         throw;
     }

@@ -9,8 +9,9 @@
 namespace zensomat {
 
 // The program's settings, kept in config.ini in config_dir: the folders that the result
-// files go to. Loaded once at start and handed by reference to whatever reads them; only
-// the storage locations dialog changes them.
+// files go to and the default rule for weak class tests. Loaded once at start and handed by
+// reference to whatever reads them; only the storage locations dialog changes the folders,
+// only the class test window the rule.
 class Settings {
 public:
     // Both folders at config_dir, held in memory only until set_folders saves them.
@@ -35,6 +36,13 @@ public:
     // Replaces config.ini with the new folders in one step. When that fails, the settings
     // keep their old folders, config.ini stays as it was, and Error leaves.
     void set_folders(std::string csv_folder, std::string pdf_folder);
+
+    // The default rule for weak class tests as config.ini holds it ("keine", "drittel", "30",
+    // "eigene:25.0"); "keine" when it holds none. classtest/ reads and writes its meaning.
+    std::string weak_test_rule() const;
+    // Saves the rule like set_folders. config.ini gets its section "klassenarbeit" only
+    // now: a file of a teacher who never chose a default stays byte for byte as it was.
+    void set_weak_test_rule(std::string rule);
 
     bool operator==(const Settings&) const = default;
 

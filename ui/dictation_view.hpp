@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
 
 #include "grading/dictation.hpp"
 #include "ui/mode_view.hpp"
@@ -17,8 +15,6 @@ class DictationView : public ModeView {
     Q_OBJECT
 
 public:
-    static constexpr std::array<std::string_view, 5> DICTATION_KINDS = {
-        "klassisches Diktat", "Umdrehdiktat", "Schleichdiktat", "Hördiktat", "anderes"};
 
     DictationView(QWidget* parent, const Settings& settings, DesktopServices& desktop);
 

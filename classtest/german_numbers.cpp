@@ -1,0 +1,40 @@
+#include "classtest/german_numbers.hpp"
+
+#include <algorithm>
+
+#include "common/number_text.hpp"
+
+namespace zensomat {
+
+namespace {
+
+std::string with_comma(std::string text) {
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+// "-0,00" for a tiny negative value says nothing the teacher could use.
+std::string without_negative_zero(std::string text) {
+    if (text.starts_with('-') && text.find_first_not_of("-0.,") == std::string::npos) {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string decimal_comma_text(double value, int decimals) {
+    return with_comma(without_negative_zero(fixed_text(value, decimals)));
+}
+
+std::string percent_text(double percent) { return decimal_comma_text(percent, 1) + " %"; }
+
+std::string short_number_text(double value) {
+    std::string text = without_negative_zero(number_text(value));
+    if (text.ends_with(".0")) {
+        text.resize(text.size() - 2);
+    }
+    return with_comma(std::move(text));
+}
+
+}  // namespace zensomat

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace zensomat {
+
+// Numbers as the teacher reads them in the class test: with a decimal comma, never "-0".
+
+// Exactly `decimals` digits after the comma ("2,47"), rounded from the double's exact value
+// with an exact half going to the even digit.
+std::string decimal_comma_text(double value, int decimals);
+
+// "36,7 %": one decimal.
+std::string percent_text(double percent);
+
+// The shortest text that reads back as the same double, without a ",0" for whole numbers:
+// "50", "37,5", "0,25".
+std::string short_number_text(double value);
+
+}  // namespace zensomat

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "classtest/class_list.hpp"
+#include "common/errors.hpp"
+#include "tests/support/temp_home.hpp"
+
+namespace zensomat {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(ClassList, messyListsGiveTheNames) {
+    const std::pair<std::string, Names> cases[] = {
+        {"Anna\nBen\n", {"Anna", "Ben"}},
+        {"\xEF\xBB\xBFJürgen\r\n\r\n  Ayşe Yılmaz  \r\n\r\n", {"Jürgen", "Ayşe Yılmaz"}},
+        {"Anna\rBen\rCarl", {"Anna", "Ben", "Carl"}},
+        {"NAME\nAnna\nName\n", {"Anna", "Name"}},  // a heading only in the first line
+        {"Nachname;Vorname;Klasse\nMüller;Anna;6b\n;Leer\nSchmidt;Ben;6b\n", {"Müller", "Schmidt"}},
+        {"\"Müller, Anna\",6b\n\"Der \"\"Kleine\"\"\",6b\nSchmidt,Ben\n",
+         {"Müller, Anna", "Der \"Kleine\"", "Schmidt"}},
+        {"Name\tPunkte\nAnna\t12\n\tohne Namen\nBen\t\t\n", {"Anna", "Ben"}},
+        // Windows-1252 as an old spreadsheet saves it: ü, ß, €, Š, and a byte the code page
+        // leaves out.
+        {"J\xFCrgen\r\nMei\xDFner \x80\r\n\x8A\x65\x66ik\r\nX\x81Y\r\n",
+         {"Jürgen", "Meißner €", "Šefik", "X\uFFFDY"}},
+        // A spreadsheet's "Unicode text": UTF-16 little-endian with byte-order mark.
+        {std::string("\xFF\xFE" "A\0n\0n\0a\0\t\0" "1\0\r\0\n\0\xFC\0" "b\0", 22), {"Anna", "üb"}},
+        {"An\x01na\x7F\n", {"Anna"}},
+        {"", {}},
+        {"\n \n\t\n", {}},
+    };
+    for (const auto& [bytes, names] : cases) {
+        EXPECT_EQ(parse_class_list(bytes), names) << bytes;
+    }
+}
+
+TEST(ClassList, fileIsReadOrRefusedWithItsName) {
+    const auto path = test::home() / "klasse 6b.csv";
+    test::write_file(path, "Name;Geburtstag\nAnna;1.1.2014\n");
+    EXPECT_EQ(read_class_list(path), Names{"Anna"});
+    test::write_file(path, std::string(5 << 20, 'a'));
+    EXPECT_THROW(read_class_list(path), Error);
+    EXPECT_THROW(read_class_list(test::home() / "fehlt.txt"), Error);
+}
+
+TEST(PastedPupils, aTabPutsANumberIntoTheResult) {
+    using Pasted = std::vector<PastedPupil>;
+    const std::pair<std::string, Pasted> cases[] = {
+        {"Anna\nBen", {{"Anna", std::nullopt}, {"Ben", std::nullopt}}},
+        {"Anna\t12,5\r\nBen\t 7 \r\n\r\nCarl\tfehlt\r\n",
+         {{"Anna", "12,5"}, {"Ben", "7"}, {"Carl", std::nullopt}}},
+        {"Name\tPunkte\nAnna\t12.5\tgut\n", {{"Anna", "12.5"}}},
+        {"\t3\n\t\n", {{"", "3"}}},
+        {"Ben\t-2\n", {{"Ben", "-2"}}},  // a number, though no valid result: the cell says why
+        {"\n\n", {}},
+    };
+    for (const auto& [text, pupils] : cases) {
+        EXPECT_EQ(parse_pasted_pupils(text), pupils) << text;
+    }
+}
+
+TEST(PastedPupils, namesOfAnEarlierTestAreTakenInTableOrder) {
+    ClassTest earlier;
+    earlier.pupils = {{" Ben ", "3", false, "", 2}, {"", "4", false, "", 3}, {"Anna", "", true, "", 1}};
+    EXPECT_EQ(pupil_names(earlier), (Names{"Ben", "Anna"}));
+}
+
+}  // namespace
+}  // namespace zensomat

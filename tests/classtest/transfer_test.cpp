@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "classtest/transfer.hpp"
+#include "common/file_io.hpp"
+#include "common/platform.hpp"
+#include "common/time_stamp.hpp"
+#include "storage/settings.hpp"
+#include "tests/support/temp_home.hpp"
+
+namespace zensomat {
+namespace {
+
+class Transfer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_clock([] { return TimeStamp{2026, 12, 16, 10, 5, 3}; });
+        settings = Settings(path_to_utf8(folder()), path_to_utf8(folder()));
+    }
+    static std::filesystem::path folder() { return test::home() / "Noten"; }
+    static std::filesystem::path points_log() { return folder() / "noten_export.csv"; }
+    static std::filesystem::path dictation_log() { return folder() / "diktat_export.csv"; }
+
+    static ClassTest class_of(TestKind kind, std::string subject,
+                              const std::vector<std::pair<std::string, std::string>>& rows) {
+        ClassTest test;
+        test.head.kind = kind;
+        test.head.subject = std::move(subject);
+        test.key = {"Standard", default_percentage_key(), default_error_limits()};
+        for (const auto& [name, result] : rows) {
+            test.pupils.push_back({name, result, false, "", next_entry_number(test)});
+        }
+        return test;
+    }
+
+    Settings settings;
+};
+
+// The rows a single calculation of each pupil would have written, in table order; absent
+// pupils and those without a valid result stay out.
+TEST_F(Transfer, pointsRowsAreThoseOfSingleCalculations) {
+    ClassTest test = class_of(TestKind::Points, " Bruchrechnen ",
+                              {{"Jürgen", "47,5"},
+                               {" ", "12"},
+                               {"Anna", ""},
+                               {"Ben", "3"},
+                               {"Carl", "12,3"},
+                               {"Meier; Anna", "0"}});
+    test.pupils[3].absent = true;
+    const TransferOutcome outcome = transfer_to_result_logs(test, settings);
+    EXPECT_EQ(outcome.rows_written, 3);
+    EXPECT_FALSE(outcome.failed_pupil.has_value());
+    EXPECT_EQ(test::read_file(points_log()),
+              "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
+              "16.12.2026 10:05;Jürgen;Bruchrechnen;47.5;2+;gut (2+)\r\n"
+              "16.12.2026 10:05;-;Bruchrechnen;12.0;5-;mangelhaft (5-)\r\n"
+              "16.12.2026 10:05;\"Meier; Anna\";Bruchrechnen;0.0;6;ungenügend (6)\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dictation_log()));
+}
+
+TEST_F(Transfer, dictationRowsNameTheKindOfDictation) {
+    ClassTest test = class_of(TestKind::Dictation, "", {{"Anna", "2,5"}, {"Ben", "0"}});
+    test.head.dictation_kind = "Hördiktat";
+    EXPECT_EQ(transfer_to_result_logs(test, settings).rows_written, 2);
+    EXPECT_EQ(test::read_file(dictation_log()),
+              "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n"
+              "16.12.2026 10:05;Anna;-;Hördiktat;2.5;2-;gut (2-)\r\n"
+              "16.12.2026 10:05;Ben;-;Hördiktat;0.0;1;sehr gut (1)\r\n");
+}
+
+TEST_F(Transfer, failureSaysHowFarItCameAndLeavesNoHalfRow) {
+    const ClassTest test =
+        class_of(TestKind::Points, "Mathe", {{"Anna", "40"}, {"Ben", ""}, {"Carl", "30"}, {"Dora", "20"}});
+    std::filesystem::create_directories(folder());
+    test_hooks::fail_write_to(points_log(), 2);
+    const TransferOutcome outcome = transfer_to_result_logs(test, settings);
+    EXPECT_EQ(outcome.rows_written, 1);
+    EXPECT_EQ(outcome.failed_pupil, "Carl");
+    EXPECT_NE(outcome.failure.find("noten_export.csv"), std::string::npos) << outcome.failure;
+    EXPECT_EQ(test::read_file(points_log()),
+              "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
+              "16.12.2026 10:05;Anna;Mathe;40.0;2-;gut (2-)\r\n");
+
+    test::write_file(test::home() / "Datei", "");
+    const TransferOutcome none =
+        transfer_to_result_logs(test, Settings(path_to_utf8(test::home() / "Datei"), "/"));
+    EXPECT_EQ(none.rows_written, 0);
+    EXPECT_EQ(none.failed_pupil, "Anna");
+}
+
+TEST_F(Transfer, tornRowOnTheWayIsSetAsideAndReported) {
+    test::write_file(points_log(),
+                     "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n15.12.2026 09:00;Ab");
+    const TransferOutcome outcome =
+        transfer_to_result_logs(class_of(TestKind::Points, "Mathe", {{"Anna", "40"}}), settings);
+    EXPECT_EQ(outcome.rows_written, 1);
+    ASSERT_EQ(outcome.torn.size(), 1u);
+    EXPECT_EQ(outcome.torn[0].log, points_log());
+}
+
+}  // namespace
+}  // namespace zensomat
