@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -250,6 +251,45 @@ void return_large_blocks_promptly() {
 #ifdef __GLIBC__
     // Setting the threshold at all turns its growth off; 128 KiB is glibc's own start.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+bool peer_is_same_user(std::intptr_t handle) {
+#if defined(__linux__)
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(static_cast<int>(handle), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+        return false;
+    }
+    return peer.uid == getuid();
+#elif defined(_WIN32)
+    (void)handle;
+    return true;
+#else
+    uid_t user = 0;
+    gid_t group = 0;
+    if (getpeereid(static_cast<int>(handle), &user, &group) != 0) {
+        return false;
+    }
+    return user == getuid();
+#endif
+}
+
+std::filesystem::path user_runtime_folder() {
+#ifdef _WIN32
+    return {};
+#else
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    if (!folder || *folder != '/') {
+        return {};
+    }
+    // Only a folder of ours that nobody else may enter keeps a socket in it private.
+    struct stat info {};
+    if (stat(folder, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+        (info.st_mode & 077) != 0) {
+        return {};
+    }
+    return folder;
 #endif
 }
 

@@ -67,6 +67,15 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
 
 std::tm local_time_of(std::time_t moment);
 
+// True when the process at the other end of the connected local socket `handle` runs
+// as the same user as this one. Where the system cannot tell (or on Windows, whose pipes
+// the toolkit already restricts to the user), the socket's own access rights decide.
+bool peer_is_same_user(std::intptr_t handle);
+
+// A folder only this user can enter that lives as long as the login (XDG_RUNTIME_DIR);
+// empty where there is none.
+std::filesystem::path user_runtime_folder();
+
 // Asks the C library to give large freed blocks back to the system at once. glibc
 // otherwise serves blocks of the size of the last large block freed from its heap, and
 // a heap that has grown once stays grown: the pictures and window icons of a start are
