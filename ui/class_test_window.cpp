@@ -118,6 +118,8 @@ ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop, C
     table_->setWordWrap(false);
     lower->addWidget(table_, 1);
     panel_ = new EvaluationPanel(content);
+    // The table gets the width; the rule line wraps.
+    panel_->setMaximumWidth(260);
     lower->addWidget(panel_, 0);
     layout->addLayout(lower, 1);
     setCentralWidget(content);
@@ -152,17 +154,13 @@ ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop, C
     build_menus();
     connect_head();
     show_test(test_);
+    set_column_widths();
 
-    const int widths[] = {36, 170, 64, 70, 150, 130, 44};
-    for (int column = 0; column < model_->columnCount(); ++column) {
-        const Column kind = model_->column_kind(column);
-        if (kind != Column::Remark) {
-            table_->setColumnWidth(column, widths[static_cast<int>(kind)]);
-        }
-    }
     table_->horizontalHeader()->setStretchLastSection(true);
     resize(1000, 720);
-    select_cell(0, model_->column_of(Column::Name));
+    select_cell(0, model_->column_of(test_.pupils.empty() ? Column::Name : Column::Result));
+    // A test with pupils is worked in the table; a new one starts with its head.
+    (test_.pupils.empty() ? static_cast<QWidget*>(subject_field_) : table_)->setFocus();
 }
 
 ClassTestWindow::~ClassTestWindow() {
@@ -382,19 +380,24 @@ void ClassTestWindow::show_test(const ClassTest& test) {
     test_ = test;
     model_->set_test(test_);
     if (columns_change) {
-        const int widths[] = {36, 170, 64, 70, 150, 130, 44};
-        for (int column = 0; column < model_->columnCount(); ++column) {
-            const Column kind = model_->column_kind(column);
-            if (kind != Column::Remark) {
-                table_->setColumnWidth(column, widths[static_cast<int>(kind)]);
-            }
-        }
+        set_column_widths();
     }
     panel_->show_evaluation(model_->evaluation());
     panel_->show_rule(test_.rule);
     key_editor_->show_key(test_.key, test_.head.kind);
     show_head();
     update_title();
+}
+
+void ClassTestWindow::set_column_widths() {
+    // Fit on a small screen beside the panel; "Bemerkung" takes what is left.
+    const int widths[] = {36, 150, 56, 60, 130, 120, 40};
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        const Column kind = model_->column_kind(column);
+        if (kind != Column::Remark) {
+            table_->setColumnWidth(column, widths[static_cast<int>(kind)]);
+        }
+    }
 }
 
 void ClassTestWindow::show_head() {

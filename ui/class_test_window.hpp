@@ -76,6 +76,7 @@ private:
     // Shows `test` everywhere; the undo steps come through here.
     void show_test(const ClassTest& test);
     void show_head();
+    void set_column_widths();
     void changed();
     void update_title();
 
