@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColor>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -315,6 +316,44 @@ TEST_F(ClassTestWindowTest, windowAndPointsViewAgreeOnEveryGrade) {
         press_return(points);
         EXPECT_EQ(shown(0, Column::Description), text_of(child<QLabel>(view, "grade_label")))
             << result;
+    }
+}
+
+TEST_F(ClassTestWindowTest, namesComeFromAClassListOrAnEarlierTestAsOneStepEach) {
+    open(class_of({{"Anna", "12"}}));
+    write_file(home() / "liste.csv", "\xEF\xBB\xBFName;Vorname\r\nBecker;Ben\r\n\r\nWei\xC3\x9F;Cem\r\n");
+    write_class_test(home() / "frueher.zkl", class_of({{" Dana ", "3"}, {"", "4"}}));
+    desktop.files = {home() / "liste.csv", home() / "frueher.zkl"};
+    trigger("import_list_action");
+    trigger("names_from_test_action");
+    std::vector<std::string> names;
+    for (const Pupil& pupil : window->test().pupils) {
+        names.push_back(pupil.name);
+        EXPECT_EQ(pupil.result, pupil.name == "Anna" ? "12" : "");
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Anna", "Becker", "Weiß", "Dana"}));
+    window->undo_stack()->undo();
+    EXPECT_EQ(window->test().pupils.size(), 3u);
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(ClassTestWindowTest, keySavedAsTemplateAsksBeforeReplacingOne) {
+    open(class_of({{"Anna", "12"}}));
+    type_into(child<QLineEdit>(window.get(), "key_value_1_field"), "95");
+    desktop.texts = {std::string(" Meine Arbeit "), std::string("Meine Arbeit")};
+    trigger("save_template_action");
+    ASSERT_TRUE(template_exists("Meine Arbeit", TestKind::Points));
+    EXPECT_EQ(window->test().key.name, "Meine Arbeit");
+    EXPECT_EQ(child<QComboBox>(window.get(), "key_preset_box")->currentText(), "Meine Arbeit");
+
+    type_into(child<QLineEdit>(window.get(), "key_value_1_field"), "96");
+    trigger("save_template_action");  // the unscripted question keeps the old template
+    EXPECT_EQ(desktop.boxes.back().kind, "yes_no");
+    EXPECT_EQ(desktop.boxes.back().text, "Die Vorlage „Meine Arbeit“ gibt es schon. Ersetzen?");
+    for (const KeyPreset& preset : key_presets(TestKind::Points)) {
+        if (preset.name == "Meine Arbeit") {
+            EXPECT_EQ(preset.key.percentages.at(1), 95.0);
+        }
     }
 }
 
