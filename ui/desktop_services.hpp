@@ -12,7 +12,7 @@ namespace zensomat {
 enum class DefaultAnswer { No, Yes };
 
 // Every effect on the desktop that a test must be able to answer and record: message
-// boxes, questions, the folder chooser, and handing files and addresses to the system.
+// boxes, questions, the file and folder choosers, and handing files and addresses to the system.
 // The program uses the Qt implementation (QtDesktopServices); tests use a recorder, which
 // is why this interface names no Qt type.
 class DesktopServices {
@@ -32,6 +32,19 @@ public:
 
     // The folder the teacher picked, or nothing when the chooser was cancelled.
     virtual std::optional<std::string> choose_folder(const std::string& title) = 0;
+    // A file to read, starting in `folder`; `filter` as Qt's file dialogs take it
+    // ("Klassenarbeiten (*.zkl);;Alle Dateien (*)"). Nothing when cancelled.
+    virtual std::optional<std::filesystem::path> choose_open_file(
+        const std::string& title, const std::string& filter,
+        const std::filesystem::path& folder) = 0;
+    // A file to write, proposing `suggested`; the chooser asks before replacing a file.
+    // Nothing when cancelled.
+    virtual std::optional<std::filesystem::path> choose_save_file(
+        const std::string& title, const std::filesystem::path& suggested,
+        const std::string& filter) = 0;
+    // A line of text the teacher types, `preset` filled in; nothing when cancelled.
+    virtual std::optional<std::string> ask_text(const std::string& title, const std::string& label,
+                                                const std::string& preset) = 0;
 
     // Hands a file to the system's viewer (shell action on Windows, open on macOS,
     // xdg-open elsewhere) and returns without waiting for it. Throws Error when no

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -21,6 +22,10 @@ QWidget* QtDesktopServices::box_parent() const {
     // end up behind it.
     if (QWidget* modal = QApplication::activeModalWidget()) {
         return modal;
+    }
+    // A class test window is a window of its own; its boxes belong over it.
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) {
+        return active;
     }
     return main_window_;
 }
@@ -60,6 +65,42 @@ std::optional<std::string> QtDesktopServices::choose_folder(const std::string& t
         return std::nullopt;
     }
     return utf8(QDir::toNativeSeparators(folder));
+}
+
+std::optional<std::filesystem::path> QtDesktopServices::choose_open_file(
+    const std::string& title, const std::string& filter, const std::filesystem::path& folder) {
+    const QString file = QFileDialog::getOpenFileName(box_parent(), qs(title),
+                                                      qs(path_to_utf8(folder)), qs(filter));
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return path_from_utf8(utf8(QDir::toNativeSeparators(file)));
+}
+
+std::optional<std::filesystem::path> QtDesktopServices::choose_save_file(
+    const std::string& title, const std::filesystem::path& suggested, const std::string& filter) {
+    const QString file = QFileDialog::getSaveFileName(box_parent(), qs(title),
+                                                      qs(path_to_utf8(suggested)), qs(filter));
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return path_from_utf8(utf8(QDir::toNativeSeparators(file)));
+}
+
+std::optional<std::string> QtDesktopServices::ask_text(const std::string& title,
+                                                       const std::string& label,
+                                                       const std::string& preset) {
+    QInputDialog dialog(box_parent());
+    dialog.setWindowTitle(qs(title));
+    dialog.setLabelText(qs(label));
+    dialog.setTextValue(qs(preset));
+    // German also where Qt's own translations are missing.
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return utf8(dialog.textValue());
 }
 
 void QtDesktopServices::open_file(const std::filesystem::path& path) {

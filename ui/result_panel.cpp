@@ -22,16 +22,6 @@ QFont bold_font(int point_size) {
     font.setBold(true);
     return font;
 }
-
-QString grade_colour(int base_grade) {
-    if (base_grade <= 2) {
-        return QStringLiteral("#2e7d32");
-    }
-    if (base_grade <= 4) {
-        return QStringLiteral("#f9a825");
-    }
-    return QStringLiteral("#c62828");
-}
 }  // namespace
 
 ResultPanel::ResultPanel(QWidget* parent)

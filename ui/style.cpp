@@ -103,6 +103,16 @@ void set_label_style(QLabel* label, const char* style_name) {
     label->style()->polish(label);
 }
 
+QString grade_colour(int base_grade) {
+    if (base_grade <= 2) {
+        return QStringLiteral("#2e7d32");
+    }
+    if (base_grade <= 4) {
+        return QStringLiteral("#f9a825");
+    }
+    return QStringLiteral("#c62828");
+}
+
 void set_label_font(QWidget* widget, int point_size, bool bold) {
     QFont font = QApplication::font();
     font.setPointSize(point_size);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QLabel;
 class QPalette;
 class QWidget;
@@ -26,6 +28,10 @@ void set_text_colour(QLabel* label, const char* colour);
 inline constexpr const char* CALC_STATUS_BAD = "CalcStatusBad";
 inline constexpr const char* CALC_STATUS_GOOD = "CalcStatusGood";
 void set_label_style(QLabel* label, const char* style_name);
+
+// The colour of a grade by its base grade: green for 1 and 2, amber for 3 and 4, red for
+// 5 and 6 (the grade animation, the bars of the class test's distribution).
+QString grade_colour(int base_grade);
 
 // A label font in the default family: size in points, bold or not.
 void set_label_font(QWidget* widget, int point_size, bool bold = false);

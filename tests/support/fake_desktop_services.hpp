@@ -12,11 +12,12 @@
 namespace zensomat::test {
 
 // Records every desktop effect and answers from scripted queues, so no test ever waits
-// for a person. Unscripted questions answer "no"; an unscripted folder chooser cancels.
+// for a person. Unscripted questions answer "no"; unscripted choosers and text questions
+// cancel.
 class FakeDesktopServices : public DesktopServices {
 public:
     struct Box {
-        std::string kind;  // "information", "warning", "error", "question", "yes_no"
+        std::string kind;  // "information", "warning", "error", "question", "yes_no", "text"
         std::string title;
         std::string text;
 
@@ -27,10 +28,14 @@ public:
     std::vector<std::filesystem::path> opened_files;
     std::vector<std::string> opened_urls;
     std::vector<std::string> folder_chooser_titles;
+    std::vector<std::string> file_chooser_titles;  // both kinds of file chooser
+    std::vector<std::filesystem::path> suggested_files;  // what the save chooser proposed
     std::vector<DefaultAnswer> question_defaults;  // the answer Return would give, per question
 
     std::deque<bool> answers;                         // for both kinds of question
     std::deque<std::optional<std::string>> folders;  // for the folder chooser
+    std::deque<std::optional<std::filesystem::path>> files;  // for both file choosers
+    std::deque<std::optional<std::string>> texts;            // for ask_text
     std::optional<std::string> open_file_failure;     // makes open_file throw this text
 
     void information(const std::string& title, const std::string& text) override {
@@ -63,6 +68,24 @@ public:
         folders.pop_front();
         return folder;
     }
+    std::optional<std::filesystem::path> choose_open_file(const std::string& title,
+                                                          const std::string&,
+                                                          const std::filesystem::path&) override {
+        file_chooser_titles.push_back(title);
+        return next_of(files);
+    }
+    std::optional<std::filesystem::path> choose_save_file(const std::string& title,
+                                                          const std::filesystem::path& suggested,
+                                                          const std::string&) override {
+        file_chooser_titles.push_back(title);
+        suggested_files.push_back(suggested);
+        return next_of(files);
+    }
+    std::optional<std::string> ask_text(const std::string& title, const std::string& label,
+                                        const std::string&) override {
+        boxes.push_back({"text", title, label});
+        return next_of(texts);
+    }
     void open_file(const std::filesystem::path& path) override {
         if (open_file_failure) {
             throw Error(*open_file_failure);
@@ -72,6 +95,16 @@ public:
     void open_url(const std::string& url) override { opened_urls.push_back(url); }
 
 private:
+    template <typename T>
+    static std::optional<T> next_of(std::deque<std::optional<T>>& queue) {
+        if (queue.empty()) {
+            return std::nullopt;
+        }
+        auto next = queue.front();
+        queue.pop_front();
+        return next;
+    }
+
     bool next_answer() {
         if (answers.empty()) {
             return false;

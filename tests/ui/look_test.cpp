@@ -24,7 +24,9 @@
 #include <set>
 
 #include "tests/ui/widget_test_helpers.hpp"
+#include "classtest/key_presets.hpp"
 #include "ui/changelog_window.hpp"
+#include "ui/class_test_window.hpp"
 #include "ui/desktop_services.hpp"
 #include "ui/dictation_view.hpp"
 #include "ui/distribution_window.hpp"
@@ -201,6 +203,20 @@ TEST_F(LookTest, everyWindowIsReadableUnderADarkThemeOnOneBackgroundAndFitsASmal
              }
              return new DistributionWindow(in_view(Mode::Points), QStringLiteral("Notenspiegel"),
                                            QStringLiteral("Notenspiegel"), grades);
+         }},
+        {"Klassenarbeit", [&]() -> QWidget* {
+             ClassTest test = new_class_test(TestKind::Points, {2025, 3, 7},
+                                             default_test_key(TestKind::Points), {"drittel", 0});
+             test.head.subject = "Bruchrechnen";
+             test.head.class_name = "6b";
+             for (const char* result : {"47", "33,5", "12,3", "", "19"}) {
+                 Pupil pupil;
+                 pupil.name = "Schülerin mit einem langen Doppelnamen";
+                 pupil.result = result;
+                 test.pupils.push_back(pupil);
+             }
+             test.pupils[3].absent = true;
+             return new ClassTestWindow(settings, desktop, test, std::nullopt, main_window);
          }},
         {"Changelog", [&]() -> QWidget* {
              return new ChangelogWindow(in_view(Mode::Points), "Version 1.6.1\n- Neu: dunkle Themen");

@@ -1,0 +1,122 @@
+// Typing a result in the class test window, up to the refreshed evaluation panel: the cell's
+// text goes through the table model, becomes an undo step, the whole class is graded again
+// and the panel and table repaint. Target: under 16 ms, one frame.
+
+#include <QApplication>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "classtest/class_test_file.hpp"
+#include "classtest/key_presets.hpp"
+#include "common/platform.hpp"
+#include "storage/settings.hpp"
+#include "ui/class_test_table_model.hpp"
+#include "ui/class_test_window.hpp"
+#include "ui/desktop_services.hpp"
+
+namespace zensomat::bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Boxes would wait for a person; the benchmark never asks for one.
+class SilentDesktop : public DesktopServices {
+public:
+    void information(const std::string&, const std::string&) override {}
+    void warning(const std::string&, const std::string&) override {}
+    void error(const std::string&, const std::string&) override {}
+    bool ask_standard_question(const std::string&, const std::string&, DefaultAnswer) override {
+        return false;
+    }
+    bool ask_yes_no(const std::string&, const std::string&, DefaultAnswer) override {
+        return false;
+    }
+    std::optional<std::string> choose_folder(const std::string&) override { return {}; }
+    std::optional<fs::path> choose_open_file(const std::string&, const std::string&,
+                                             const fs::path&) override {
+        return {};
+    }
+    std::optional<fs::path> choose_save_file(const std::string&, const fs::path&,
+                                             const std::string&) override {
+        return {};
+    }
+    std::optional<std::string> ask_text(const std::string&, const std::string&,
+                                        const std::string&) override {
+        return {};
+    }
+    void open_file(const fs::path&) override {}
+    void open_url(const std::string&) override {}
+};
+
+ClassTest class_of_30() {
+    ClassTest test = new_class_test(TestKind::Points, {2026, 12, 16},
+                                    default_test_key(TestKind::Points), {"drittel", 0.0});
+    test.head.subject = "Bruchrechnen";
+    test.head.class_name = "6b";
+    std::mt19937 random(7);
+    for (int i = 0; i < 30; ++i) {
+        Pupil pupil;
+        pupil.name = "Schülerin " + std::to_string(i + 1);
+        pupil.result = std::to_string(random() % 51);
+        pupil.entry_number = i + 1;
+        test.pupils.push_back(pupil);
+    }
+    return test;
+}
+
+void type_result_to_refreshed_panel(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() /
+                            ("zensomat-window-bench-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder);
+    Settings settings(path_to_utf8(folder), path_to_utf8(folder));
+    SilentDesktop desktop;
+    const ClassTest test = class_of_30();
+    write_class_test(folder / "arbeit.zkl", test);
+    {
+        ClassTestWindow window(settings, desktop, test, folder / "arbeit.zkl");
+        window.show();
+        QApplication::processEvents();
+        auto* model = dynamic_cast<ClassTestTableModel*>(
+            window.findChild<QTableView*>(QStringLiteral("class_test_table"))->model());
+        const QModelIndex cell = model->index(12, model->column_of(ClassTestTableModel::Column::Result));
+        bool half = false;
+        for (auto _ : state) {
+            half = !half;
+            model->setData(cell, half ? QStringLiteral("37,5") : QStringLiteral("12"));
+            QApplication::processEvents();
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+BENCHMARK(type_result_to_refreshed_panel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+}  // namespace zensomat::bench
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // The key files and templates come from the home folder: a fresh one, not the teacher's.
+    const std::filesystem::path home = std::filesystem::temp_directory_path() /
+                                       ("zensomat-window-bench-home-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(home);
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return 0;
+}
