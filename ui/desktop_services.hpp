@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+
+class QPrinter;
 
 namespace zensomat {
 
@@ -12,9 +15,10 @@ namespace zensomat {
 enum class DefaultAnswer { No, Yes };
 
 // Every effect on the desktop that a test must be able to answer and record: message
-// boxes, questions, the folder chooser, and handing files and addresses to the system.
-// The program uses the Qt implementation (QtDesktopServices); tests use a recorder, which
-// is why this interface names no Qt type.
+// boxes, questions, the file and folder choosers, the print dialog, and handing files and
+// addresses to the system. The program uses the Qt implementation (QtDesktopServices);
+// tests use a recorder, which is why this interface names no Qt type but the printer that
+// a print job paints on.
 class DesktopServices {
 public:
     virtual ~DesktopServices() = default;
@@ -32,6 +36,19 @@ public:
 
     // The folder the teacher picked, or nothing when the chooser was cancelled.
     virtual std::optional<std::string> choose_folder(const std::string& title) = 0;
+
+    // The file the teacher chose to save to, or nothing when the chooser was cancelled.
+    // `suggested_path` is where the chooser starts; `filter` as Qt writes it, e.g.
+    // "PDF-Dateien (*.pdf)".
+    virtual std::optional<std::filesystem::path> choose_save_file(
+        const std::string& title, const std::filesystem::path& suggested_path,
+        const std::string& filter) = 0;
+
+    // The system's print dialog with a preview of what `paint` draws; `paint` is called for
+    // the preview and again for the printer the teacher prints to. Returns when the dialog
+    // is closed.
+    virtual void print_with_preview(const std::string& title,
+                                    const std::function<void(QPrinter&)>& paint) = 0;
 
     // Hands a file to the system's viewer (shell action on Windows, open on macOS,
     // xdg-open elsewhere) and returns without waiting for it. Throws Error when no

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QUrl>
@@ -60,6 +63,32 @@ std::optional<std::string> QtDesktopServices::choose_folder(const std::string& t
         return std::nullopt;
     }
     return utf8(QDir::toNativeSeparators(folder));
+}
+
+std::optional<std::filesystem::path> QtDesktopServices::choose_save_file(
+    const std::string& title, const std::filesystem::path& suggested_path,
+    const std::string& filter) {
+    const QString file = QFileDialog::getSaveFileName(
+        box_parent(), qs(title), qs(path_to_utf8(suggested_path)), qs(filter));
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return path_from_utf8(utf8(file));
+}
+
+void QtDesktopServices::print_with_preview(const std::string& title,
+                                           const std::function<void(QPrinter&)>& paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(qs(title));
+    // The printouts lay out their own margins on the whole sheet.
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+    QPrintPreviewDialog dialog(&printer, box_parent());
+    dialog.setWindowTitle(qs(title));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&paint](QPrinter* target) { paint(*target); });
+    dialog.exec();
 }
 
 void QtDesktopServices::open_file(const std::filesystem::path& path) {

@@ -22,6 +22,11 @@ public:
     bool ask_yes_no(const std::string& title, const std::string& text,
                     DefaultAnswer default_answer = DefaultAnswer::No) override;
     std::optional<std::string> choose_folder(const std::string& title) override;
+    std::optional<std::filesystem::path> choose_save_file(
+        const std::string& title, const std::filesystem::path& suggested_path,
+        const std::string& filter) override;
+    void print_with_preview(const std::string& title,
+                            const std::function<void(QPrinter&)>& paint) override;
     void open_file(const std::filesystem::path& path) override;
     void open_url(const std::string& url) override;
 

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 namespace zensomat::test {
 
 // Records every desktop effect and answers from scripted queues, so no test ever waits
-// for a person. Unscripted questions answer "no"; an unscripted folder chooser cancels.
+// for a person. Unscripted questions answer "no"; an unscripted folder or file chooser
+// cancels. A print dialog is recorded with its paint function, which a test can run on a
+// printer of its own (a PDF file).
 class FakeDesktopServices : public DesktopServices {
 public:
     struct Box {
@@ -28,10 +31,22 @@ public:
     std::vector<std::string> opened_urls;
     std::vector<std::string> folder_chooser_titles;
     std::vector<DefaultAnswer> question_defaults;  // the answer Return would give, per question
+    struct SaveChooser {
+        std::string title;
+        std::filesystem::path suggested_path;
+        std::string filter;
+    };
+    std::vector<SaveChooser> save_choosers;
+    struct PrintJob {
+        std::string title;
+        std::function<void(QPrinter&)> paint;
+    };
+    std::vector<PrintJob> print_jobs;
 
     std::deque<bool> answers;                         // for both kinds of question
     std::deque<std::optional<std::string>> folders;  // for the folder chooser
     std::optional<std::string> open_file_failure;     // makes open_file throw this text
+    std::deque<std::optional<std::filesystem::path>> save_files;  // for the save-file chooser
 
     void information(const std::string& title, const std::string& text) override {
         boxes.push_back({"information", title, text});
@@ -62,6 +77,21 @@ public:
         auto folder = folders.front();
         folders.pop_front();
         return folder;
+    }
+    std::optional<std::filesystem::path> choose_save_file(
+        const std::string& title, const std::filesystem::path& suggested_path,
+        const std::string& filter) override {
+        save_choosers.push_back({title, suggested_path, filter});
+        if (save_files.empty()) {
+            return std::nullopt;
+        }
+        auto file = save_files.front();
+        save_files.pop_front();
+        return file;
+    }
+    void print_with_preview(const std::string& title,
+                            const std::function<void(QPrinter&)>& paint) override {
+        print_jobs.push_back({title, paint});
     }
     void open_file(const std::filesystem::path& path) override {
         if (open_file_failure) {
