@@ -114,9 +114,9 @@ void PrintoutMenu::print(Printout printout) {
     }
     const std::string title =
         std::string(printout_name(printout)) + " – " + class_test_title(test);
-    desktop_.print_with_preview(title, [this, &paint](QPrinter& printer) {
+    desktop_.print_with_preview(title, [this, paint = *paint](QPrinter& printer) {
         try {
-            (*paint)(printer);
+            paint(printer);
         } catch (const std::exception& error) {
             desktop_.error("Fehler", std::string("Der Ausdruck ist fehlgeschlagen:\n") +
                                          error.what());
