@@ -32,7 +32,7 @@ void paint_distribution_sheet(QPagedPaintDevice& device, const DistributionSheet
         const double length = (bar_column - 8) * sheet.counts[index] / most;
         if (length > 0) {
             painter.fill(PrintoutPainter::MARGIN + 194, top + 3, length, height - 6,
-                         QColor(0x55, 0x55, 0x55));
+                         QColor(0x99, 0x99, 0x99));
         }
     };
     painter.table(grid, painter.font(11));
