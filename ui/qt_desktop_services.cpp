@@ -80,10 +80,11 @@ void QtDesktopServices::print_with_preview(const std::string& title,
                                            const std::function<void(QPrinter&)>& paint) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(qs(title));
-    // The printouts lay out their own margins on the whole sheet.
-    printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0)));
+    // The printouts lay out their own margins on the whole sheet. After the layout, which
+    // would otherwise bring back the standard mode.
+    printer.setFullPage(true);
     QPrintPreviewDialog dialog(&printer, box_parent());
     dialog.setWindowTitle(qs(title));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,

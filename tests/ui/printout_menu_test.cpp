@@ -182,6 +182,19 @@ TEST_F(PrintoutMenuTest, eachPdfReadsBackWithItsTextsOnA4) {
                                                           << page;
         }
     }
+    // A dictation's key in three columns; every count above the last limit gets a 6.
+    test.head.kind = TestKind::Dictation;
+    test.key.name = "Standard";
+    const std::filesystem::path dictation = home() / "diktat.pdf";
+    save("key_table", dictation);
+    EXPECT_EQ(page_count(dictation), 1);
+    const std::string page = squeezed(pages_of(dictation).at(0));
+    for (const char* text : {"Art: Diktat (klassisches Diktat)", "Note Beschreibung Fehler",
+                             "3 befriedigend 3,5 – 5,5", "6 ungenügend ab 16"}) {
+        EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
+    }
+    EXPECT_EQ(page.find("Prozent"), std::string::npos);
+
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(desktop.save_choosers.front().title, "Notenschlüssel als PDF speichern");
     EXPECT_EQ(desktop.save_choosers.front().suggested_path,
