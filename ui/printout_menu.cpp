@@ -43,6 +43,7 @@ PrintoutMenu::PrintoutMenu(QMenu* menu, const Settings& settings, DesktopService
                            std::function<ClassTest()> current_test)
     : QObject(menu), settings_(settings), desktop_(desktop),
       current_test_(std::move(current_test)) {
+    setObjectName(QStringLiteral("printout_menu"));
     for (const MenuEntry& entry : ENTRIES) {
         QMenu* submenu = menu->addMenu(qs(printout_name(entry.printout)));
         submenu->setObjectName(object_name("", entry.object_name, "_menu"));
