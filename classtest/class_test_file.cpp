@@ -455,8 +455,7 @@ void write_class_test(const std::filesystem::path& path, const ClassTest& test) 
     write_file_atomically(path, text);
 }
 
-std::filesystem::path new_class_test_path(const Settings& settings, const ClassTest& test) {
-    const std::filesystem::path folder = csv_folder_path(settings);
+std::string class_test_file_stem(const ClassTest& test) {
     std::string stem = file_name_part(test.head.subject);
     if (stem.empty()) {
         stem = "Klassenarbeit";
@@ -465,7 +464,12 @@ std::filesystem::path new_class_test_path(const Settings& settings, const ClassT
         !class_part.empty()) {
         stem += "_" + class_part;
     }
-    stem += "_" + iso_date_text(test.head.date);
+    return stem + "_" + iso_date_text(test.head.date);
+}
+
+std::filesystem::path new_class_test_path(const Settings& settings, const ClassTest& test) {
+    const std::filesystem::path folder = csv_folder_path(settings);
+    const std::string stem = class_test_file_stem(test);
     const std::string extension(CLASS_TEST_EXTENSION);
     std::filesystem::path candidate = folder / path_from_utf8(stem + extension);
     for (int number = 2; path_exists(candidate); ++number) {

@@ -37,6 +37,10 @@ std::string class_test_text(const ClassTest& test);
 // throws Error, and the old file then stays as it was.
 void write_class_test(const std::filesystem::path& path, const ClassTest& test);
 
+// "<Fach>_<Klasse>_<JJJJ-MM-TT>": the name of a class test's files without the extension,
+// "Klassenarbeit" for a missing subject, characters that no file name may hold as "_".
+std::string class_test_file_stem(const ClassTest& test);
+
 // Where a new class test is kept: in the CSV folder (created when missing),
 // "<Fach>_<Klasse>_<JJJJ-MM-TT>.zkl", "Klassenarbeit" for a missing subject, characters
 // that no file name may hold as "_", and " (2)", " (3)" … before the extension when the

@@ -18,10 +18,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "education")
 # on a release names the library packages of that release. Added by hand is what the
 # program needs but does not link: Qt's platform plugins, the CA certificates of the
 # update check, the font in which the PDF overview draws names that Helvetica cannot
-# show, and libcurl where it is loaded only when the update check runs.
+# show, the fonts that give the class test printouts the glyphs of every script a name
+# is written in, and libcurl where it is loaded only when the update check runs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(runtime_depends "qt6-qpa-plugins" "qt6-translations-l10n" "ca-certificates"
-    "fonts-dejavu-core")
+    "fonts-dejavu-core" "fonts-noto-core")
 if(ZENSOMAT_CURL_AT_RUN_TIME)
   find_program(DPKG_QUERY dpkg-query)
   set(curl_package "")

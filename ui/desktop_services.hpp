@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+
+class QPrinter;
 
 namespace zensomat {
 
@@ -12,9 +15,10 @@ namespace zensomat {
 enum class DefaultAnswer { No, Yes };
 
 // Every effect on the desktop that a test must be able to answer and record: message
-// boxes, questions, the file and folder choosers, and handing files and addresses to the system.
-// The program uses the Qt implementation (QtDesktopServices); tests use a recorder, which
-// is why this interface names no Qt type.
+// boxes, questions, the file and folder choosers, the print dialog, and handing files and
+// addresses to the system. The program uses the Qt implementation (QtDesktopServices);
+// tests use a recorder, which is why this interface names no Qt type but the printer that
+// a print job paints on.
 class DesktopServices {
 public:
     virtual ~DesktopServices() = default;
@@ -45,6 +49,12 @@ public:
     // A line of text the teacher types, `preset` filled in; nothing when cancelled.
     virtual std::optional<std::string> ask_text(const std::string& title, const std::string& label,
                                                 const std::string& preset) = 0;
+
+    // The system's print dialog with a preview of what `paint` draws; `paint` is called for
+    // the preview and again for the printer the teacher prints to. Returns when the dialog
+    // is closed.
+    virtual void print_with_preview(const std::string& title,
+                                    const std::function<void(QPrinter&)>& paint) = 0;
 
     // Hands a file to the system's viewer (shell action on Windows, open on macOS,
     // xdg-open elsewhere) and returns without waiting for it. Throws Error when no

@@ -31,7 +31,9 @@ constexpr const char* PDF_LIBRARY_MISSING =
     "\n"
     "Die Datei 'gesamt_export.csv' wurde dennoch erstellt.";
 
-void open_in_viewer(DesktopServices& desktop, const std::filesystem::path& pdf) {
+}  // namespace
+
+void open_pdf_in_viewer(DesktopServices& desktop, const std::filesystem::path& pdf) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(pdf, error);
     if (error) {
@@ -46,8 +48,6 @@ void open_in_viewer(DesktopServices& desktop, const std::filesystem::path& pdf) 
     }
 }
 
-}  // namespace
-
 void present_overview(DesktopServices& desktop, const OverviewOutcome& outcome) {
     switch (outcome.result) {
         case OverviewOutcome::Result::NoData:
@@ -57,7 +57,7 @@ void present_overview(DesktopServices& desktop, const OverviewOutcome& outcome) 
             desktop.warning("PDF-Bibliothek fehlt", PDF_LIBRARY_MISSING);
             break;
         case OverviewOutcome::Result::Written:
-            open_in_viewer(desktop, outcome.pdf);
+            open_pdf_in_viewer(desktop, outcome.pdf);
             break;
     }
 }

@@ -14,6 +14,9 @@ struct OverviewOutcome;
 // nothing but the PDF handed to the viewer, and where it is when no viewer can start.
 void present_overview(DesktopServices& desktop, const OverviewOutcome& outcome);
 
+// Hands a PDF just written to the viewer; when none starts, tells where the file is.
+void open_pdf_in_viewer(DesktopServices& desktop, const std::filesystem::path& pdf);
+
 enum class ResultLog { Points, Dictation };
 
 // The file actions of the "📋 Übersicht" menu, shared by both mode views; `log` says

@@ -6,6 +6,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QUrl>
@@ -101,6 +104,22 @@ std::optional<std::string> QtDesktopServices::ask_text(const std::string& title,
         return std::nullopt;
     }
     return utf8(dialog.textValue());
+}
+
+void QtDesktopServices::print_with_preview(const std::string& title,
+                                           const std::function<void(QPrinter&)>& paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(qs(title));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+    // The printouts lay out their own margins on the whole sheet. After the layout, which
+    // would otherwise bring back the standard mode.
+    printer.setFullPage(true);
+    QPrintPreviewDialog dialog(&printer, box_parent());
+    dialog.setWindowTitle(qs(title));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&paint](QPrinter* target) { paint(*target); });
+    dialog.exec();
 }
 
 void QtDesktopServices::open_file(const std::filesystem::path& path) {

@@ -31,6 +31,8 @@ public:
         const std::string& filter) override;
     std::optional<std::string> ask_text(const std::string& title, const std::string& label,
                                         const std::string& preset) override;
+    void print_with_preview(const std::string& title,
+                            const std::function<void(QPrinter&)>& paint) override;
     void open_file(const std::filesystem::path& path) override;
     void open_url(const std::string& url) override;
 

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +13,9 @@
 namespace zensomat::test {
 
 // Records every desktop effect and answers from scripted queues, so no test ever waits
-// for a person. Unscripted questions answer "no"; unscripted choosers and text questions
-// cancel.
+// for a person. Unscripted questions answer "no"; an unscripted folder or file chooser
+// cancels, and so does an unscripted text question. A print dialog is recorded with its paint function, which a test can run on a
+// printer of its own (a PDF file).
 class FakeDesktopServices : public DesktopServices {
 public:
     struct Box {
@@ -29,8 +31,18 @@ public:
     std::vector<std::string> opened_urls;
     std::vector<std::string> folder_chooser_titles;
     std::vector<std::string> file_chooser_titles;  // both kinds of file chooser
-    std::vector<std::filesystem::path> suggested_files;  // what the save chooser proposed
     std::vector<DefaultAnswer> question_defaults;  // the answer Return would give, per question
+    struct SaveChooser {
+        std::string title;
+        std::filesystem::path suggested_path;
+        std::string filter;
+    };
+    std::vector<SaveChooser> save_choosers;
+    struct PrintJob {
+        std::string title;
+        std::function<void(QPrinter&)> paint;
+    };
+    std::vector<PrintJob> print_jobs;
 
     std::deque<bool> answers;                         // for both kinds of question
     std::deque<std::optional<std::string>> folders;  // for the folder chooser
@@ -74,17 +86,21 @@ public:
         file_chooser_titles.push_back(title);
         return next_of(files);
     }
-    std::optional<std::filesystem::path> choose_save_file(const std::string& title,
-                                                          const std::filesystem::path& suggested,
-                                                          const std::string&) override {
+    std::optional<std::filesystem::path> choose_save_file(
+        const std::string& title, const std::filesystem::path& suggested_path,
+        const std::string& filter) override {
         file_chooser_titles.push_back(title);
-        suggested_files.push_back(suggested);
+        save_choosers.push_back({title, suggested_path, filter});
         return next_of(files);
     }
     std::optional<std::string> ask_text(const std::string& title, const std::string& label,
                                         const std::string&) override {
         boxes.push_back({"text", title, label});
         return next_of(texts);
+    }
+    void print_with_preview(const std::string& title,
+                            const std::function<void(QPrinter&)>& paint) override {
+        print_jobs.push_back({title, paint});
     }
     void open_file(const std::filesystem::path& path) override {
         if (open_file_failure) {

@@ -1,3 +1,9 @@
+#include <QApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -14,6 +20,36 @@
 
 namespace zensomat::test {
 namespace {
+
+// The preview asks for the pages on an A4 printer that leaves the margins to the
+// printout; closing the dialog returns.
+TEST(PrintPreview, paintsOnAWholeA4SheetAndReturnsWhenClosed) {
+    QtDesktopServices services(nullptr);
+    int painted = 0;
+    QPageLayout layout;
+    bool full_page = false;
+    // Closes the dialog once it has painted, or after a bound, so that a failure cannot hang.
+    int polls = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (dialog && (painted > 0 || ++polls > 500)) {
+            dialog->reject();
+        }
+    });
+    closer.start(10);
+    services.print_with_preview("Notenschlüssel – 6b", [&](QPrinter& printer) {
+        ++painted;
+        layout = printer.pageLayout();
+        full_page = printer.fullPage();
+        QPainter painter(&printer);
+        painter.drawText(QPointF(100, 100), QStringLiteral("Şükrü"));
+    });
+    EXPECT_GE(painted, 1);
+    EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
+    EXPECT_TRUE(full_page);
+}
 
 #if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
 
