@@ -6,14 +6,18 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <utility>
 
 #include "common/errors.hpp"
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
 #include "storage/settings.hpp"
+#include "ui/class_test_windows.hpp"
+#include "ui/instance_server.hpp"
 #include "ui/logo.hpp"
 #include "ui/main_view.hpp"
 #include "ui/one_shot_timer.hpp"
+#include "ui/qt_text.hpp"
 #include "ui/qt_desktop_services.hpp"
 #include "ui/splash_window.hpp"
 #include "ui/style.hpp"
@@ -27,13 +31,22 @@ namespace {
 constexpr int UPDATE_CHECK_DELAY_MS = 3000;
 }  // namespace
 
-void start_app(QMainWindow* root, Settings& settings, DesktopServices& desktop) {
+MainView* start_app(QMainWindow* root, Settings& settings, DesktopServices& desktop) {
     // Built before it is shown, so that the window never appears without its content.
-    new MainView(root, settings, desktop);
+    auto* view = new MainView(root, settings, desktop);
     forget_logo();  // the header was the last picture drawn from it
     root->show();
     schedule_once(UPDATE_CHECK_DELAY_MS, root,
                   [root, &desktop] { start_update_check(root, desktop); });
+    return view;
+}
+
+std::vector<std::filesystem::path> files_from_command_line(const QStringList& arguments) {
+    std::vector<std::filesystem::path> files;
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        files.push_back(path_from_utf8(utf8(arguments[index])));
+    }
+    return files;
 }
 
 int run_program(int argc, char** argv) {
@@ -51,6 +64,12 @@ int run_program(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    const FileList files = files_from_command_line(QCoreApplication::arguments());
+    // A double click on a class test while the program runs: the running program opens
+    // it, so that no test is ever edited in two programs at once.
+    if (!files.empty() && hand_over_to_running_program(files)) {
+        return 0;
+    }
     install_german_translations();
     // Desktops match the windows to the menu entry by this name (on Wayland it is the
     // window's application id).
@@ -86,8 +105,32 @@ int run_program(int argc, char** argv) {
         }
     };
 
+    // Files handed over by later starts wait for the main window like those of our own
+    // command line.
+    MainView* main_view = nullptr;
+    FileList waiting = files;
+    const auto open_class_tests = [&main_view](const FileList& tests) {
+        for (const auto& test : tests) {
+            main_view->class_tests().open_file(test);
+        }
+    };
+    InstanceServer instance(
+        [&](const FileList& handed) {
+            if (main_view) {
+                open_class_tests(handed);
+            } else {
+                waiting.insert(waiting.end(), handed.begin(), handed.end());
+            }
+        },
+        nullptr);
+
     show_splash(
-        &root, [&root, &settings, &desktop] { start_app(&root, settings, desktop); }, set_icon);
+        &root,
+        [&] {
+            main_view = start_app(&root, settings, desktop);
+            open_class_tests(std::exchange(waiting, {}));
+        },
+        set_icon);
     return QApplication::exec();
 }
 

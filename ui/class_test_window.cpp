@@ -39,6 +39,7 @@
 #include "ui/evaluation_panel.hpp"
 #include "ui/key_editor.hpp"
 #include "ui/one_shot_timer.hpp"
+#include "ui/printout_menu.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/torn_row_notice.hpp"
 #include "ui/widget_helpers.hpp"
@@ -303,6 +304,8 @@ void ClassTestWindow::build_menus() {
     file_menu->addSeparator();
     add_action(file_menu, QStringLiteral("In Ergebnistabelle übernehmen"), "transfer_action",
                {QKeySequence(Qt::CTRL | Qt::Key_T)}, &ClassTestWindow::transfer);
+    file_menu->addSeparator();
+    new PrintoutMenu(file_menu, settings_, desktop_, [this] { return test_; });
     file_menu->addSeparator();
     auto* close_action = new QAction(QStringLiteral("Schließen"), this);
     close_action->setObjectName(QStringLiteral("close_action"));

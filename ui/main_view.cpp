@@ -1,5 +1,6 @@
 #include "ui/main_view.hpp"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "ui/class_test_windows.hpp"
 #include "ui/dictation_view.hpp"
 #include "ui/logo.hpp"
 #include "ui/points_view.hpp"
@@ -20,7 +22,11 @@
 namespace zensomat {
 
 MainView::MainView(QMainWindow* main_window, Settings& settings, DesktopServices& desktop)
-    : QObject(main_window), main_window_(main_window), settings_(settings), desktop_(desktop) {
+    : QObject(main_window),
+      main_window_(main_window),
+      class_tests_(new ClassTestWindows(settings, desktop, main_window)),
+      settings_(settings),
+      desktop_(desktop) {
     main_window_->setWindowTitle(qs(APP_NAME) + QStringLiteral("  –  v") + qs(VERSION));
     // Not resizable by the user; the window follows its content instead.
     main_window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -42,6 +48,15 @@ MainView::MainView(QMainWindow* main_window, Settings& settings, DesktopServices
     outer_grid->addWidget(content_, 1, 0, Qt::AlignCenter);
 
     show_start_text();
+    main_window_->installEventFilter(this);
+}
+
+bool MainView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == main_window_ && event->type() == QEvent::Close && !class_tests_->close_all()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 ModeView* MainView::current_view() const { return view_; }
@@ -94,6 +109,10 @@ void MainView::build_header(QWidget* outer) {
         connect(button, &QPushButton::clicked, this, [this, mode] { switch_mode(mode); });
         row->addWidget(button, 0, column++);
     }
+    auto* class_test = new QPushButton(QStringLiteral("Klassenarbeit …"), buttons);
+    class_test->setObjectName(QStringLiteral("class_test_button"));
+    connect(class_test, &QPushButton::clicked, this, [this] { class_tests_->open_new(); });
+    row->addWidget(class_test, 0, column);
     grid->addWidget(buttons, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
     grid->setColumnStretch(2, 1);
 }

@@ -2,13 +2,20 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
+#include "classtest/class_test_file.hpp"
+#include "classtest/key_presets.hpp"
+#include "common/file_io.hpp"
 #include "common/program_folders.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/app.hpp"
 #include "ui/changelog_window.hpp"
+#include "ui/class_test_table_model.hpp"
+#include "ui/class_test_window.hpp"
+#include "ui/class_test_windows.hpp"
 #include "ui/dictation_view.hpp"
 #include "ui/distribution_window.hpp"
 #include "ui/main_view.hpp"
@@ -113,6 +120,44 @@ TEST_F(MainWindowTest, windowSizeFollowsItsContent) {
     click("dictation_mode_button");
     QApplication::processEvents();
     EXPECT_NE(root->size(), with_points);
+}
+
+TEST_F(MainWindowTest, classTestButtonOpensANewTestBesideTheModes) {
+    EXPECT_EQ(child<QPushButton>(root.get(), "class_test_button")->text(),
+              QStringLiteral("Klassenarbeit …"));
+    click("class_test_button");
+    const auto windows = main_view->class_tests().windows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_EQ(windows[0]->windowTitle(), QStringLiteral("Neue Klassenarbeit – Klassenarbeit"));
+    // A mode switch clears the content area, never a class test.
+    click("points_mode_button");
+    EXPECT_EQ(main_view->class_tests().windows().size(), 1u);
+}
+
+TEST_F(MainWindowTest, closingTheProgramWritesTheClassTestsOrStaysWhenTheTeacherKeepsOne) {
+    const auto file = home() / "arbeit.zkl";
+    ClassTest test = new_class_test(TestKind::Points, {2025, 3, 7},
+                                    default_test_key(TestKind::Points), WeakTestRuleChoice{});
+    test.pupils.push_back(Pupil{"Anna", "", false, "", 1});
+    write_class_test(file, test);
+    ClassTestWindow* window = main_view->class_tests().open_file(file);
+    ASSERT_NE(window, nullptr);
+    auto* model = child<QTableView>(window, "class_test_table")->model();
+    const int result = dynamic_cast<ClassTestTableModel*>(model)->column_of(
+        ClassTestTableModel::Column::Result);
+
+    ASSERT_TRUE(model->setData(model->index(0, result), QStringLiteral("40")));
+    test_hooks::fail_write_to(file);
+    EXPECT_FALSE(root->close());  // asked whether to close anyway; unscripted: no
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(read_class_test(file).pupils[0].result, "");
+
+    test_hooks::clear_write_failures();
+    EXPECT_TRUE(root->close());
+    EXPECT_EQ(read_class_test(file).pupils[0].result, "40");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main_view->class_tests().windows().empty());
 }
 
 TEST(MainWindowStart, isNeverShownWithoutItsContent) {
