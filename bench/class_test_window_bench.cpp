@@ -16,44 +16,15 @@
 #include "classtest/key_presets.hpp"
 #include "common/platform.hpp"
 #include "storage/settings.hpp"
+#include "tests/support/fake_desktop_services.hpp"
 #include "ui/class_test_table_model.hpp"
 #include "ui/class_test_window.hpp"
-#include "ui/desktop_services.hpp"
 
 namespace zensomat::bench {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Boxes would wait for a person; the benchmark never asks for one.
-class SilentDesktop : public DesktopServices {
-public:
-    void information(const std::string&, const std::string&) override {}
-    void warning(const std::string&, const std::string&) override {}
-    void error(const std::string&, const std::string&) override {}
-    bool ask_standard_question(const std::string&, const std::string&, DefaultAnswer) override {
-        return false;
-    }
-    bool ask_yes_no(const std::string&, const std::string&, DefaultAnswer) override {
-        return false;
-    }
-    std::optional<std::string> choose_folder(const std::string&) override { return {}; }
-    std::optional<fs::path> choose_open_file(const std::string&, const std::string&,
-                                             const fs::path&) override {
-        return {};
-    }
-    std::optional<fs::path> choose_save_file(const std::string&, const fs::path&,
-                                             const std::string&) override {
-        return {};
-    }
-    std::optional<std::string> ask_text(const std::string&, const std::string&,
-                                        const std::string&) override {
-        return {};
-    }
-    void open_file(const fs::path&) override {}
-    void open_url(const std::string&) override {}
-};
 
 ClassTest class_of_30() {
     ClassTest test = new_class_test(TestKind::Points, {2026, 12, 16},
@@ -76,7 +47,8 @@ void type_result_to_refreshed_panel(benchmark::State& state) {
                             ("zensomat-window-bench-" + std::to_string(std::random_device{}()));
     fs::create_directories(folder);
     Settings settings(path_to_utf8(folder), path_to_utf8(folder));
-    SilentDesktop desktop;
+    // Records boxes instead of showing them: the benchmark never waits for a person.
+    test::FakeDesktopServices desktop;
     const ClassTest test = class_of_30();
     write_class_test(folder / "arbeit.zkl", test);
     {

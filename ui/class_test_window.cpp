@@ -158,7 +158,7 @@ ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop, C
     set_column_widths();
 
     table_->horizontalHeader()->setStretchLastSection(true);
-    resize(1000, 720);
+    resize(1016, 720);
     select_cell(0, model_->column_of(test_.pupils.empty() ? Column::Name : Column::Result));
     // A test with pupils is worked in the table; a new one starts with its head.
     (test_.pupils.empty() ? static_cast<QWidget*>(subject_field_) : table_)->setFocus();
