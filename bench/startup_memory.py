@@ -23,7 +23,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
-from x11_windows import X, free_display  # noqa: E402
+from x11_windows import X, own_xvfb  # noqa: E402
 
 SPLASH_TITLE = "Zensomat - Kreidora"
 YARDSTICK_TITLE = "Zensomat yardstick"
@@ -99,15 +99,10 @@ def main():
         yardstick = None
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 7
     title = main_title(program)
-    number = free_display()
-    server = subprocess.Popen([shutil.which("Xvfb"), f":{number}", "-screen", "0",
-                               "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    display = f":{number}"
     first, later, bare = [], [], []
-    try:
-        while not os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            time.sleep(0.05)
+    with own_xvfb("-noreset") as display:
+        if display is None:
+            raise RuntimeError("Xvfb is not installed")
         x = X(display)
         for _ in range(rounds):
             home = tempfile.mkdtemp(prefix="zensomat-bench-")
@@ -120,9 +115,6 @@ def main():
             finally:
                 shutil.rmtree(home, ignore_errors=True)
         x.close()
-    finally:
-        server.terminate()
-        server.wait()
 
     print(f"rounds: {rounds} (medians)")
     rows = [("first start", medians(first)), ("later start", medians(later))]

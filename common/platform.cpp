@@ -1,6 +1,7 @@
 #include "common/platform.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -254,44 +257,198 @@ void return_large_blocks_promptly() {
 #endif
 }
 
-bool peer_is_same_user(std::intptr_t handle) {
+#ifdef _WIN32
+
+std::filesystem::path private_socket_folder() { return {}; }
+int listen_locally(const std::filesystem::path&) { return -1; }
+int accept_locally(int) { return -1; }
+std::optional<char> send_locally(const std::filesystem::path&, std::string_view, int) {
+    return std::nullopt;
+}
+bool receive_available(int, std::string&) { return false; }
+void send_byte(int, char) {}
+void close_handle(int) {}
+bool peer_is_same_user(int) { return false; }
+
+#else
+
+namespace {
+
+#ifndef MSG_NOSIGNAL
+constexpr int MSG_NOSIGNAL = 0;  // where it is missing, a closed peer's signal is the default
+#endif
+
+// Not inherited by programs we start (the viewer); optionally never blocking.
+int prepared_socket(int handle, bool nonblocking) {
+    if (handle < 0) {
+        return -1;
+    }
+    fcntl(handle, F_SETFD, FD_CLOEXEC);
+    if (nonblocking) {
+        fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) | O_NONBLOCK);
+    }
+    return handle;
+}
+
+// Ours, a folder, and closed to everybody else: only then is a socket in it private.
+bool is_private_folder(const char* folder) {
+    struct stat info {};
+    return lstat(folder, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+bool socket_address(const std::filesystem::path& path, sockaddr_un& address) {
+    const std::string& native = path.native();
+    if (native.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.c_str(), native.size() + 1);
+    return true;
+}
+
+int connected_socket(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    if (!socket_address(path, address)) {
+        return -1;
+    }
+    const int handle = prepared_socket(socket(AF_UNIX, SOCK_STREAM, 0), false);
+    if (handle < 0) {
+        return -1;
+    }
+    if (connect(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(handle);
+        return -1;
+    }
+    return handle;
+}
+
+bool wait_for(int handle, short events, int timeout_ms) {
+    pollfd watched{handle, events, 0};
+    int result = 0;
+    do {
+        result = poll(&watched, 1, timeout_ms);
+    } while (result < 0 && errno == EINTR);
+    return result > 0;
+}
+
+}  // namespace
+
+std::filesystem::path private_socket_folder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && *runtime == '/' && is_private_folder(runtime)) {
+        return runtime;
+    }
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path(error) / ("zensomat-" + std::to_string(getuid()));
+    if (error) {
+        return {};
+    }
+    mkdir(folder.c_str(), 0700);  // may exist; checked below either way
+    return is_private_folder(folder.c_str()) ? folder : std::filesystem::path();
+}
+
+int listen_locally(const std::filesystem::path& path) {
+    if (const int answering = connected_socket(path); answering >= 0) {
+        close(answering);
+        return -1;
+    }
+    sockaddr_un address{};
+    if (!socket_address(path, address)) {
+        return -1;
+    }
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+        unlink(path.c_str());
+    }
+    const int handle = prepared_socket(socket(AF_UNIX, SOCK_STREAM, 0), true);
+    if (handle < 0) {
+        return -1;
+    }
+    if (bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        chmod(path.c_str(), 0600) != 0 || listen(handle, 8) != 0) {
+        close(handle);
+        return -1;
+    }
+    return handle;
+}
+
+int accept_locally(int listener) {
+    return prepared_socket(accept(listener, nullptr, nullptr), true);
+}
+
+std::optional<char> send_locally(const std::filesystem::path& path, std::string_view message,
+                                 int timeout_ms) {
+    const int handle = connected_socket(path);
+    if (handle < 0) {
+        return std::nullopt;
+    }
+    std::optional<char> answer;
+    std::size_t sent = 0;
+    while (sent < message.size()) {
+        const ssize_t written =
+            send(handle, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            close(handle);
+            return std::nullopt;
+        }
+        sent += static_cast<std::size_t>(written);
+    }
+    char byte = 0;
+    if (wait_for(handle, POLLIN, timeout_ms) && recv(handle, &byte, 1, 0) == 1) {
+        answer = byte;
+    }
+    close(handle);
+    return answer;
+}
+
+bool receive_available(int handle, std::string& received) {
+    char buffer[4096];
+    while (true) {
+        const ssize_t count = recv(handle, buffer, sizeof buffer, 0);
+        if (count > 0) {
+            received.append(buffer, static_cast<std::size_t>(count));
+            continue;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        return count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+}
+
+void send_byte(int handle, char byte) { send(handle, &byte, 1, MSG_NOSIGNAL); }
+
+void close_handle(int handle) {
+    if (handle >= 0) {
+        close(handle);
+    }
+}
+
+bool peer_is_same_user(int handle) {
 #if defined(__linux__)
     ucred peer{};
     socklen_t size = sizeof peer;
-    if (getsockopt(static_cast<int>(handle), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+    if (getsockopt(handle, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
         return false;
     }
     return peer.uid == getuid();
-#elif defined(_WIN32)
-    (void)handle;
-    return true;
 #else
     uid_t user = 0;
     gid_t group = 0;
-    if (getpeereid(static_cast<int>(handle), &user, &group) != 0) {
+    if (getpeereid(handle, &user, &group) != 0) {
         return false;
     }
     return user == getuid();
 #endif
 }
 
-std::filesystem::path user_runtime_folder() {
-#ifdef _WIN32
-    return {};
-#else
-    const char* folder = std::getenv("XDG_RUNTIME_DIR");
-    if (!folder || *folder != '/') {
-        return {};
-    }
-    // Only a folder of ours that nobody else may enter keeps a socket in it private.
-    struct stat info {};
-    if (stat(folder, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-        (info.st_mode & 077) != 0) {
-        return {};
-    }
-    return folder;
 #endif
-}
 
 void* load_shared_library(const char* name, std::string& reason) {
 #ifdef _WIN32

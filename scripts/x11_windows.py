@@ -1,13 +1,18 @@
 """Finds top-level windows of an X server by title and asks them to close, with Xlib
-through ctypes, so that tests and benchmarks need no extra X tools.
+through ctypes, so that tests and benchmarks need no extra X tools; and starts an Xvfb of
+their own for them.
 
 Windows come and go while they are searched: one listed by XQueryTree may be gone when
 its title is read. Xlib's default error handler ends the whole process on the BadWindow
 that follows, so every X error is ignored here instead; the request that failed
 reports its failure through its return value, and a window that is gone is skipped."""
 
+import contextlib
 import ctypes
 import os
+import shutil
+import subprocess
+import time
 
 
 class XClientMessageData(ctypes.Union):
@@ -174,3 +179,39 @@ def free_display():
                 not os.path.exists(f"/tmp/.X11-unix/X{number}"):
             return number
     raise RuntimeError("no free X display number")
+
+
+@contextlib.contextmanager
+def own_xvfb(*options):
+    """An Xvfb on a free display for the time of the with block; yields its name (":75"),
+    or None when Xvfb is not installed. Raises RuntimeError when it does not start."""
+    xvfb = shutil.which("Xvfb")
+    if not xvfb:
+        yield None
+        return
+    number = free_display()
+    server = subprocess.Popen([xvfb, f":{number}", "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp", *options],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + 10
+        while not os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            if time.monotonic() > deadline or server.poll() is not None:
+                raise RuntimeError("Xvfb did not start")
+            time.sleep(0.05)
+        yield f":{number}"
+    finally:
+        server.terminate()
+        server.wait()
+
+
+def end_programs(programs):
+    """Kills the programs that still run and prints what each of them wrote, so that a
+    failed test shows the program's own words."""
+    for program in programs:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+        output = program.stdout.read().decode("utf-8", "replace") if program.stdout else ""
+        if output.strip():
+            print("program output:\n" + output)

@@ -1,12 +1,10 @@
 #include "ui/instance_server.hpp"
 
-#include <QDataStream>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QStringList>
+#include <QSocketNotifier>
+
+#include <memory>
 
 #include "common/platform.hpp"
-#include "ui/qt_text.hpp"
 #include "zensomat/build_settings.hpp"
 
 namespace zensomat {
@@ -15,98 +13,96 @@ namespace {
 
 constexpr int ANSWER_WAIT_MS = 3000;
 // A list of file names is a few hundred bytes; anything far larger is not one of ours.
-constexpr qint64 LARGEST_MESSAGE = 1 << 20;
+constexpr std::size_t LARGEST_MESSAGE = 1 << 20;
 constexpr char TAKEN = 'k';
-
-QDataStream::Version stream_version() { return QDataStream::Qt_6_0; }
+// Each file name ends with a zero byte, which no path holds; an empty name ends the list.
+constexpr std::string_view END_OF_LIST{"\0", 1};
 
 }  // namespace
 
-QString instance_server_name() {
-    const QString socket_name = QStringLiteral("%1.instance").arg(qs(build_settings::APP_ID));
-    const std::filesystem::path runtime = user_runtime_folder();
-    if (!runtime.empty()) {
-        return qs(path_to_utf8(runtime / utf8(socket_name)));
+std::filesystem::path instance_socket_path() {
+    const std::filesystem::path folder = private_socket_folder();
+    if (folder.empty()) {
+        return {};
     }
-    return socket_name + QLatin1Char('-') + qEnvironmentVariable("USER", QStringLiteral("user"));
+    return folder / (std::string(build_settings::APP_ID) + ".instance");
 }
 
-bool hand_over_to_running_program(const FileList& files, const QString& server_name) {
-    QLocalSocket socket;
-    socket.connectToServer(server_name);
-    if (!socket.waitForConnected(ANSWER_WAIT_MS)) {
+bool hand_over_to_running_program(const FileList& files, const std::filesystem::path& socket) {
+    if (socket.empty()) {
         return false;
     }
-    QStringList names;
+    std::string message;
     for (const auto& file : files) {
         // The running program has a working folder of its own.
-        names << qs(path_to_utf8(std::filesystem::absolute(file).lexically_normal()));
+        message += path_to_utf8(std::filesystem::absolute(file).lexically_normal());
+        message += END_OF_LIST;
     }
-    QDataStream out(&socket);
-    out.setVersion(stream_version());
-    out << names;
-    if (!socket.waitForBytesWritten(ANSWER_WAIT_MS)) {
-        return false;
-    }
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(ANSWER_WAIT_MS)) {
-            return false;
-        }
-    }
-    char answer = 0;
-    return socket.getChar(&answer) && answer == TAKEN;
+    message += END_OF_LIST;
+    return send_locally(socket, message, ANSWER_WAIT_MS) == TAKEN;
 }
 
 InstanceServer::InstanceServer(std::function<void(const FileList&)> open, QObject* parent,
-                               const QString& server_name)
-    : QObject(parent), open_(std::move(open)), server_(new QLocalServer(this)) {
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &InstanceServer::accept);
-    // Asked before listening: a socket with access rights is put in place by a rename,
-    // which would take the name from a program that runs. A name nobody answers under
-    // was left behind by a program that was killed.
-    QLocalSocket probe;
-    probe.connectToServer(server_name);
-    if (probe.waitForConnected(ANSWER_WAIT_MS)) {
-        probe.abort();
+                               const std::filesystem::path& socket)
+    : QObject(parent), open_(std::move(open)), socket_(socket) {
+    if (socket_.empty()) {
         return;
     }
-    QLocalServer::removeServer(server_name);
-    server_->listen(server_name);
+    listener_ = listen_locally(socket_);
+    if (listener_ < 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &InstanceServer::accept);
 }
 
-bool InstanceServer::listening() const { return server_->isListening(); }
+InstanceServer::~InstanceServer() {
+    if (listener_ >= 0) {
+        close_handle(listener_);
+        // Only the socket we made; a later program may have taken the name since.
+        std::error_code ignored;
+        std::filesystem::remove(socket_, ignored);
+    }
+}
+
+bool InstanceServer::listening() const { return listener_ >= 0; }
 
 void InstanceServer::accept() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peer_is_same_user(static_cast<std::intptr_t>(socket->socketDescriptor()))) {
-            socket->abort();
+    for (int connection = accept_locally(listener_); connection >= 0;
+         connection = accept_locally(listener_)) {
+        if (!peer_is_same_user(connection)) {
+            close_handle(connection);
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read_from(socket); });
-        read_from(socket);
+        auto* notifier = new QSocketNotifier(connection, QSocketNotifier::Read, this);
+        auto received = std::make_shared<std::string>();
+        connect(notifier, &QSocketNotifier::activated, this,
+                [this, connection, notifier, received] {
+                    read_from(connection, notifier, *received);
+                });
     }
 }
 
-void InstanceServer::read_from(QLocalSocket* socket) {
-    if (socket->bytesAvailable() > LARGEST_MESSAGE) {
-        socket->abort();
-        return;
-    }
-    QDataStream in(socket);
-    in.setVersion(stream_version());
-    in.startTransaction();
-    QStringList names;
-    in >> names;
-    if (!in.commitTransaction()) {
+void InstanceServer::read_from(int connection, QSocketNotifier* notifier, std::string& received) {
+    const bool open = receive_available(connection, received);
+    const bool complete = received.size() >= 2 && received.ends_with(std::string(2, '\0'));
+    if (!complete && open && received.size() <= LARGEST_MESSAGE) {
         return;  // the rest is still on its way
     }
-    socket->putChar(TAKEN);
-    socket->flush();
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+    if (complete && received.size() <= LARGEST_MESSAGE) {
+        send_byte(connection, TAKEN);
+    }
+    close_handle(connection);
+    if (!complete || received.size() > LARGEST_MESSAGE) {
+        return;
+    }
     FileList files;
-    for (const QString& name : names) {
-        files.push_back(path_from_utf8(utf8(name)));
+    std::size_t start = 0;
+    for (std::size_t end = received.find('\0'); end != start;
+         start = end + 1, end = received.find('\0', start)) {
+        files.push_back(path_from_utf8(std::string_view(received).substr(start, end - start)));
     }
     open_(files);
 }

@@ -18,7 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from x11_windows import X, free_display  # noqa: E402
+from x11_windows import X, end_programs, own_xvfb  # noqa: E402
 
 SPLASH_TITLE = "Zensomat - Kreidora"
 SKIP = 77
@@ -47,28 +47,15 @@ def write_test(template, path, subject, class_name):
         json.dump(test, file, ensure_ascii=False, indent=2)
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    with open(sys.argv[2], encoding="utf-8") as seed:
-        template = json.load(seed)
-    xvfb = shutil.which("Xvfb")
-    if not xvfb:
-        print("Xvfb is not installed; skipping")
-        return SKIP
-
-    number = free_display()
-    server = subprocess.Popen([xvfb, f":{number}", "-screen", "0", "1280x1024x24", "-nolisten",
-                               "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    home = tempfile.mkdtemp(prefix="zensomat-class-test-")
+def check(program, template, display, home, apps):
     runtime = os.path.join(home, "runtime")
     os.mkdir(runtime, 0o700)
     first, second = os.path.join(home, "Brüche 6b.zkl"), os.path.join(home, "Herbst 3a.zkl")
     write_test(template, first, "Brüche", "6b")
     write_test(template, second, "Herbst", "3a")
     first_title, second_title = "Brüche 6b – Klassenarbeit", "Herbst 3a – Klassenarbeit"
-    environment = dict(os.environ, HOME=home, DISPLAY=f":{number}", XDG_RUNTIME_DIR=runtime)
+    environment = dict(os.environ, HOME=home, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
     environment.pop("QT_QPA_PLATFORM", None)
-    apps = []
 
     def start(*files):
         app = subprocess.Popen([program, *files], env=environment, cwd=home,
@@ -76,65 +63,68 @@ def main():
         apps.append(app)
         return app
 
-    try:
-        wait_until(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}"), 10, "Xvfb did not start")
-        x = X(f":{number}")
+    x = X(display)
+    running = start(first)
+    wait_until(lambda: count_viewable(x, first_title) == 1, 30,
+               f"no window titled {first_title!r}")
 
-        running = start(first)
-        wait_until(lambda: count_viewable(x, first_title) == 1, 30,
-                   f"no window titled {first_title!r}")
+    # Another file: the running program takes it, the new one shows nothing and ends.
+    handing = start(second)
+    splash_seen = False
+    deadline = time.monotonic() + 10
+    while handing.poll() is None and time.monotonic() < deadline:
+        splash_seen = splash_seen or x.find_viewable(SPLASH_TITLE) is not None
+        time.sleep(0.01)
+    if handing.poll() != 0:
+        raise AssertionError(f"the second start did not end at once with 0: {handing.poll()}")
+    if splash_seen:
+        raise AssertionError("the second start showed a splash window")
+    wait_until(lambda: count_viewable(x, second_title) == 1, 10,
+               "the running program did not open the handed file")
 
-        # Another file: the running program takes it, the new one shows nothing and ends.
-        handing = start(second)
-        splash_seen = False
-        deadline = time.monotonic() + 10
-        while handing.poll() is None and time.monotonic() < deadline:
-            splash_seen = splash_seen or x.find_viewable(SPLASH_TITLE) is not None
-            time.sleep(0.01)
-        if handing.poll() != 0:
-            raise AssertionError(f"the second start did not end at once with 0: {handing.poll()}")
-        if splash_seen:
-            raise AssertionError("the second start showed a splash window")
-        wait_until(lambda: count_viewable(x, second_title) == 1, 10,
-                   "the running program did not open the handed file")
+    # The same file again, by a relative path: raised, never opened twice.
+    if start(os.path.relpath(first, home)).wait(timeout=10) != 0:
+        raise AssertionError("the third start did not end with 0")
+    time.sleep(0.5)
+    if count_viewable(x, first_title) != 1:
+        raise AssertionError(f"{first_title!r} is open {count_viewable(x, first_title)} times")
 
-        # The same file again: raised, never opened twice.
-        if start(os.path.relpath(first, home)).wait(timeout=10) != 0:
-            raise AssertionError("the third start did not end with 0")
-        time.sleep(0.5)
-        if count_viewable(x, first_title) != 1:
-            raise AssertionError(f"{first_title!r} is open {count_viewable(x, first_title)} times")
+    # Killed at any moment, the file is whole and opens again.
+    running.send_signal(signal.SIGKILL)
+    running.wait()
+    with open(first, encoding="utf-8") as file:
+        json.load(file)
+    reopened = start(first)
+    wait_until(lambda: count_viewable(x, first_title) == 1, 30,
+               "the file did not open again after kill -9")
+    main_window = wait_until(
+        lambda: next((window for window in x.children(x.root) if x.viewable(window) and
+                      (x.title(window) or "").startswith(SPLASH_TITLE + "  –  v")), None),
+        10, "no main window")
+    x.request_close(main_window)
+    if reopened.wait(timeout=15) != 0:
+        raise AssertionError("the program did not end cleanly with its main window")
+    if count_viewable(x, first_title) != 0:
+        raise AssertionError("the class test window outlived the program")
+    print("opened, handed over, raised, reopened after kill -9, closed")
+    return 0
 
-        # Killed at any moment, the file is whole and opens again.
-        running.send_signal(signal.SIGKILL)
-        running.wait()
-        with open(first, encoding="utf-8") as file:
-            json.load(file)
-        reopened = start(first)
-        wait_until(lambda: count_viewable(x, first_title) == 1, 30,
-                   "the file did not open again after kill -9")
-        main_title = wait_until(
-            lambda: next((x.title(w) for w in x.children(x.root)
-                          if x.viewable(w) and (x.title(w) or "").startswith(SPLASH_TITLE + "  –  v")),
-                         None), 10, "no main window")
-        x.request_close(x.find_viewable(main_title))
-        if reopened.wait(timeout=15) != 0:
-            raise AssertionError("the program did not end cleanly with its main window")
-        if count_viewable(x, first_title) != 0:
-            raise AssertionError("the class test window outlived the program")
-        print("opened, handed over, raised, reopened after kill -9, closed")
-        return 0
-    finally:
-        for app in apps:
-            if app.poll() is None:
-                app.kill()
-                app.wait()
-            output = app.stdout.read().decode("utf-8", "replace") if app.stdout else ""
-            if output.strip():
-                print("program output:\n" + output)
-        server.terminate()
-        server.wait()
-        shutil.rmtree(home, ignore_errors=True)
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    with open(sys.argv[2], encoding="utf-8") as seed:
+        template = json.load(seed)
+    with own_xvfb() as display:
+        if display is None:
+            print("Xvfb is not installed; skipping")
+            return SKIP
+        home = tempfile.mkdtemp(prefix="zensomat-class-test-")
+        apps = []
+        try:
+            return check(program, template, display, home, apps)
+        finally:
+            end_programs(apps)
+            shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("zensomat-instance-" + std::to_string(getpid()));
         fs::create_directories(folder);
-        name = qs(path_to_utf8(folder / "server"));
+        name = folder / "server";
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -41,7 +41,7 @@ protected:
     }
 
     fs::path folder;
-    QString name;
+    fs::path name;
     std::optional<FileList> received;
 };
 
@@ -78,7 +78,7 @@ TEST_F(InstanceServerTest, the_socket_of_a_killed_program_is_replaced) {
     const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::string path = utf8(name);
+    const std::string path = name.native();
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(left, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(left);
