@@ -151,6 +151,8 @@ void EvaluationPanel::show_rule(const WeakTestRuleChoice& choice) {
         index = 0;
     }
     rule_box_->setCurrentIndex(index);
+    // The closed box may cut the rule's name; pointing at it shows the whole.
+    rule_box_->setToolTip(rule_box_->currentText());
     const bool own = choice.id == OWN_RULE_ID;
     own_percent_label_->setVisible(own);
     own_percent_field_->setVisible(own);
