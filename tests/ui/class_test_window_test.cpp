@@ -278,6 +278,13 @@ TEST_F(ClassTestWindowTest, transferAppendsRowsAsSingleCalculationsAndAsksTheSec
     }
     const std::string transferred = read_file(points_log());
     EXPECT_EQ(transferred, read_file(home() / "einzeln" / "noten_export.csv"));
+    // And so the overview has them.
+    std::vector<TornRow> torn;
+    const auto combined = read_combined_rows(settings, torn);
+    ASSERT_EQ(combined.size(), 2u);
+    EXPECT_EQ(combined[0].name, "Anna");
+    EXPECT_EQ(combined[0].grade, grader.grade(12.5));
+    EXPECT_EQ(combined[1].name, "-");
 
     // The second time asks first; no keeps the log as it is.
     trigger("transfer_action");
