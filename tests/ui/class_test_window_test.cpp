@@ -1,14 +1,19 @@
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QColor>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QUndoStack>
 
 #include <functional>
+#include <set>
 
 #include "classtest/class_test_file.hpp"
 #include "classtest/key_presets.hpp"
@@ -120,6 +125,37 @@ TEST_F(ClassTestWindowTest, returnCommitsAResultAndEditsTheNextPupilsResult) {
               "„12,3“ ist kein Vielfaches von 0,5 Punkten.");
     // After the last pupil nothing is left to move to.
     EXPECT_EQ(table->currentIndex(), cell(2, Column::Result));
+}
+
+// What a screen reader needs: each field named by its label, each button by its text, and
+// the table's cells readable one by one.
+TEST_F(ClassTestWindowTest, fieldsButtonsAndCellsAreNamedForScreenReaders) {
+    open(class_of({{"Anna", "12,5"}}));
+    std::set<QWidget*> labelled;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        labelled.insert(label->buddy());
+    }
+    for (QWidget* field : window->findChildren<QWidget*>()) {
+        const bool input = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
+                           qobject_cast<QAbstractSpinBox*>(field);
+        // A combo box's or date field's own line edit speaks for its owner.
+        const bool part = qobject_cast<QComboBox*>(field->parentWidget()) ||
+                          qobject_cast<QAbstractSpinBox*>(field->parentWidget());
+        if (input && !part && !table->isAncestorOf(field)) {
+            EXPECT_TRUE(labelled.count(field) || !field->accessibleName().isEmpty())
+                << utf8(field->objectName());
+        }
+    }
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->text().isEmpty()) << utf8(button->objectName());
+    }
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(table);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(reader->tableInterface(), nullptr);
+    QAccessibleInterface* cell =
+        reader->tableInterface()->cellAt(0, model->column_of(Column::Name));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(utf8(cell->text(QAccessible::Name)), "Anna");
 }
 
 TEST_F(ClassTestWindowTest, namesTypedIntoTheEmptyRowMakePupilsOneAfterTheOther) {
