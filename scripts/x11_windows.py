@@ -12,6 +12,7 @@ import ctypes
 import os
 import shutil
 import subprocess
+import tempfile
 import time
 
 
@@ -215,3 +216,28 @@ def end_programs(programs):
         output = program.stdout.read().decode("utf-8", "replace") if program.stdout else ""
         if output.strip():
             print("program output:\n" + output)
+
+
+SKIP = 77
+
+
+def run_window_test(check, *arguments, home_prefix="zensomat-window-"):
+    """Runs check(display, home, programs, *arguments) in an Xvfb of its own, with a fresh
+    home folder; `programs` collects what check starts, to be ended and heard afterwards.
+    Returns CTest's exit code: 0, 1 when a check failed, 77 when Xvfb is missing."""
+    try:
+        with own_xvfb() as display:
+            if display is None:
+                print("Xvfb is not installed; skipping")
+                return SKIP
+            home = tempfile.mkdtemp(prefix=home_prefix)
+            programs = []
+            try:
+                check(display, home, programs, *arguments)
+                return 0
+            finally:
+                end_programs(programs)
+                shutil.rmtree(home, ignore_errors=True)
+    except (AssertionError, RuntimeError, subprocess.TimeoutExpired) as failure:
+        print(f"FAILED: {failure}")
+        return 1

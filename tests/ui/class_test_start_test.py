@@ -10,18 +10,15 @@ Exit code 77 tells CTest that the test could not run here (no Xvfb)."""
 
 import json
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from x11_windows import X, end_programs, own_xvfb  # noqa: E402
+from x11_windows import X, run_window_test  # noqa: E402
 
 SPLASH_TITLE = "Zensomat - Kreidora"
-SKIP = 77
 
 
 def wait_until(condition, limit, what):
@@ -47,7 +44,7 @@ def write_test(template, path, subject, class_name):
         json.dump(test, file, ensure_ascii=False, indent=2)
 
 
-def check(program, template, display, home, apps):
+def check(display, home, apps, program, template):
     runtime = os.path.join(home, "runtime")
     os.mkdir(runtime, 0o700)
     first, second = os.path.join(home, "Brüche 6b.zkl"), os.path.join(home, "Herbst 3a.zkl")
@@ -107,29 +104,14 @@ def check(program, template, display, home, apps):
     if count_viewable(x, first_title) != 0:
         raise AssertionError("the class test window outlived the program")
     print("opened, handed over, raised, reopened after kill -9, closed")
-    return 0
 
 
 def main():
     program = os.path.abspath(sys.argv[1])
     with open(sys.argv[2], encoding="utf-8") as seed:
         template = json.load(seed)
-    with own_xvfb() as display:
-        if display is None:
-            print("Xvfb is not installed; skipping")
-            return SKIP
-        home = tempfile.mkdtemp(prefix="zensomat-class-test-")
-        apps = []
-        try:
-            return check(program, template, display, home, apps)
-        finally:
-            end_programs(apps)
-            shutil.rmtree(home, ignore_errors=True)
+    return run_window_test(check, program, template, home_prefix="zensomat-class-test-")
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except (AssertionError, RuntimeError, subprocess.TimeoutExpired) as failure:
-        print(f"FAILED: {failure}")
-        sys.exit(1)
+    sys.exit(main())

@@ -9,21 +9,18 @@ Usage: real_window_test.py <path to the zensomat program> <version it was built 
 Exit code 77 tells CTest that the test could not run here (no Xvfb)."""
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from x11_windows import X, end_programs, own_xvfb  # noqa: E402
+from x11_windows import X, run_window_test  # noqa: E402
 
 SPLASH_TITLE = "Zensomat - Kreidora"
 OPAQUE = 0xFFFFFFFF
-SKIP = 77
 
 
-def check(program, title, display, home, apps):
+def check(display, home, apps, program, title):
     environment = dict(os.environ, HOME=home, DISPLAY=display)
     environment.pop("QT_QPA_PLATFORM", None)
     started = time.monotonic()
@@ -72,28 +69,13 @@ def check(program, title, display, home, apps):
     if code != 0:
         raise AssertionError(f"the program ended with exit code {code}")
     print(f"main window after {shown_after:.1f} s, closed cleanly")
-    return 0
 
 
 def main():
     program = os.path.abspath(sys.argv[1])
     title = f"{SPLASH_TITLE}  –  v{sys.argv[2]}"
-    with own_xvfb() as display:
-        if display is None:
-            print("Xvfb is not installed; skipping the real-window test")
-            return SKIP
-        home = tempfile.mkdtemp(prefix="zensomat-window-")
-        apps = []
-        try:
-            return check(program, title, display, home, apps)
-        finally:
-            end_programs(apps)
-            shutil.rmtree(home, ignore_errors=True)
+    return run_window_test(check, program, title, home_prefix="zensomat-window-")
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except (AssertionError, RuntimeError) as failure:
-        print(f"FAILED: {failure}")
-        sys.exit(1)
+    sys.exit(main())
