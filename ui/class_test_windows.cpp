@@ -30,7 +30,7 @@ fs::path canonical_path(const fs::path& file) {
 }  // namespace
 
 ClassTestWindows::ClassTestWindows(Settings& settings, DesktopServices& desktop, QWidget* owner)
-    : settings_(settings), desktop_(desktop), owner_(owner) {}
+    : QObject(owner), settings_(settings), desktop_(desktop), owner_(owner) {}
 
 ClassTestWindows::~ClassTestWindows() {
     for (const QPointer<ClassTestWindow>& window : windows_) {

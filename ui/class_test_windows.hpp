@@ -22,7 +22,7 @@ class ClassTestWindows : public QObject {
 
 public:
     // Windows open with `owner` as their parent, so that they close with it; they are
-    // windows of their own all the same.
+    // windows of their own all the same. The registry itself belongs to `owner` too.
     ClassTestWindows(Settings& settings, DesktopServices& desktop, QWidget* owner = nullptr);
     // Closes what is still open; each window writes what is pending.
     ~ClassTestWindows() override;
