@@ -235,6 +235,32 @@ TEST_F(ClassTestWindowTest, everyKindOfEditUndoesAndRedoesStepByStep) {
     EXPECT_EQ(shown(0, Column::Name), "Anna");
 }
 
+// A key value in place: one that breaks the order is refused with the reason beside the
+// key and grades nothing; a good one re-grades the table at once.
+TEST_F(ClassTestWindowTest, keyValuesTypedInPlaceRegradeAtOnceOrAreRefused) {
+    open(class_of({{"Anna", "45"}}));
+    const TestKey before = window->test().key;
+    const std::string grade_before = shown(0, Column::Grade);
+    auto* second = child<QLineEdit>(window.get(), "key_value_2_field");
+
+    type_into(second, "99");  // above the 1's limit
+    EXPECT_FALSE(text_of(child<QLabel>(window.get(), "key_problem_label")).empty());
+    EXPECT_EQ(window->test().key, before);
+    EXPECT_EQ(shown(0, Column::Grade), grade_before);
+
+    type_into(second, "92");
+    PercentageKey changed = before.percentages;
+    changed[2] = 92.0;
+    const std::string expected = PointsGrader(50.0, changed).grade(45.0);
+    ASSERT_NE(expected, PointsGrader(50.0, before.percentages).grade(45.0));
+    EXPECT_EQ(text_of(child<QLabel>(window.get(), "key_problem_label")), "");
+    EXPECT_EQ(window->test().key.name, "Angepasst");
+    EXPECT_EQ(window->test().key.percentages, changed);
+    // The grade, perhaps followed by a near miss in brackets.
+    const std::string grade = shown(0, Column::Grade);
+    EXPECT_EQ(grade.substr(0, grade.find(' ')), expected);
+}
+
 TEST_F(ClassTestWindowTest, changesAreWrittenOneSecondAfterTheFirstOneAndTheStarGoes) {
     const ClassTest opened = class_of({{"Anna", ""}, {"Ben", ""}});
     open(opened);
