@@ -5,20 +5,18 @@
 #include "common/platform.hpp"
 #include "common/time_stamp.hpp"
 #include "storage/settings.hpp"
+#include "tests/storage/result_log_test.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat {
 namespace {
 
-class Transfer : public ::testing::Test {
+class Transfer : public ResultLogTest {
 protected:
     void SetUp() override {
+        ResultLogTest::SetUp();
         set_clock([] { return TimeStamp{2026, 12, 16, 10, 5, 3}; });
-        settings = Settings(path_to_utf8(folder()), path_to_utf8(folder()));
     }
-    static std::filesystem::path folder() { return test::home() / "Noten"; }
-    static std::filesystem::path points_log() { return folder() / "noten_export.csv"; }
-    static std::filesystem::path dictation_log() { return folder() / "diktat_export.csv"; }
 
     static ClassTest class_of(TestKind kind, std::string subject,
                               const std::vector<std::pair<std::string, std::string>>& rows) {
@@ -31,8 +29,6 @@ protected:
         }
         return test;
     }
-
-    Settings settings;
 };
 
 // The rows a single calculation of each pupil would have written, in table order; absent
@@ -70,7 +66,7 @@ TEST_F(Transfer, dictationRowsNameTheKindOfDictation) {
 TEST_F(Transfer, failureSaysHowFarItCameAndLeavesNoHalfRow) {
     const ClassTest test =
         class_of(TestKind::Points, "Mathe", {{"Anna", "40"}, {"Ben", ""}, {"Carl", "30"}, {"Dora", "20"}});
-    std::filesystem::create_directories(folder());
+    std::filesystem::create_directories(csv_dir());
     test_hooks::fail_write_to(points_log(), 2);
     const TransferOutcome outcome = transfer_to_result_logs(test, settings);
     EXPECT_EQ(outcome.rows_written, 1);

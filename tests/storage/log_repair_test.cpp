@@ -14,6 +14,7 @@
 #include "storage/log_repair.hpp"
 #include "storage/result_logs.hpp"
 #include "storage/settings.hpp"
+#include "tests/storage/result_log_test.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat {
@@ -30,17 +31,8 @@ const ResultRow NEW_UNIFIED{"07.03.2025 14:05", "Neu", "Mathe", "Lernzielkontrol
                              "12.0", "5", "mangelhaft (5)"};
 const std::string SIDE_FILE = "noten_export.csv.unvollstaendige-zeile-2025-03-07_14-05-03.txt";
 
-class LogRepair : public ::testing::Test {
+class LogRepair : public ResultLogTest {
 protected:
-    void SetUp() override {
-        set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 3}; });
-        settings = Settings(path_to_utf8(csv_dir()), path_to_utf8(csv_dir()));
-    }
-    static std::filesystem::path csv_dir() { return test::home() / "Noten"; }
-    Settings settings;
-    static std::filesystem::path points_log() { return csv_dir() / "noten_export.csv"; }
-    static std::filesystem::path dictation_log() { return csv_dir() / "diktat_export.csv"; }
-
     // Every file in the CSV folder but the two logs.
     static std::vector<std::string> files_beside_the_logs() {
         std::vector<std::string> names;

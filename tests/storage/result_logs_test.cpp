@@ -7,22 +7,13 @@
 #include "common/time_stamp.hpp"
 #include "storage/result_logs.hpp"
 #include "storage/settings.hpp"
+#include "tests/storage/result_log_test.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat {
 namespace {
 
-class ResultLogs : public ::testing::Test {
-protected:
-    void SetUp() override {
-        set_clock([] { return TimeStamp{2025, 3, 7, 14, 5, 3}; });
-        settings = Settings(path_to_utf8(csv_dir()), path_to_utf8(csv_dir()));
-    }
-    static std::filesystem::path csv_dir() { return test::home() / "Noten"; }
-    Settings settings;
-    static std::filesystem::path points_log() { return csv_dir() / "noten_export.csv"; }
-    static std::filesystem::path dictation_log() { return csv_dir() / "diktat_export.csv"; }
-};
+class ResultLogs : public ResultLogTest {};
 
 TEST_F(ResultLogs, newPointsLogHoldsHeaderAndRow) {
     append_points_row(settings, {"Schüler A", "Mathe", 47.0, "2+", "gut (2+)"});

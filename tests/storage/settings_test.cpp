@@ -11,13 +11,7 @@
 namespace zensomat {
 namespace {
 
-std::string lf(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        out += c == '\n' ? std::string(TEXT_LINE_END) : std::string(1, c);
-    }
-    return out;
-}
+using test::lf;
 
 std::string home_config() { return config_dir_text(); }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/file_io.hpp"
+#include "common/platform.hpp"
 #include "common/program_folders.hpp"
 #include "common/time_stamp.hpp"
 
@@ -69,6 +70,14 @@ std::string read_file(const std::filesystem::path& path) {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+std::string lf(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        out += c == '\n' ? std::string(TEXT_LINE_END) : std::string(1, c);
+    }
+    return out;
 }
 
 void install_fresh_home_per_test() {

@@ -12,6 +12,10 @@ const std::filesystem::path& home();
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::string read_file(const std::filesystem::path& path);
 
+// `text` with each "\n" turned into the line end this system writes in text files, so
+// that expected file contents read as the program writes them everywhere.
+std::string lf(const std::string& text);
+
 // Installs the per-test home folder, clock and write-failure reset (called from main).
 void install_fresh_home_per_test();
 
