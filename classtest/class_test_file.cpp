@@ -330,117 +330,94 @@ std::string class_test_text(const ClassTest& test) {
     const std::string_view nl = TEXT_LINE_END;
     std::string out;
     out.reserve(1024 + test.pupils.size() * 96);
-    const auto line = [&](std::string_view indent, std::string_view name) {
+    // One member to a line: `indent` "name": value, and a comma unless it is the last.
+    const auto member = [&](std::string_view indent, std::string_view name, auto&& value,
+                            bool last = false) {
         out += indent;
         json::append_string(out, name);
         out += ": ";
-    };
-    out += '{';
-    out += nl;
-    line("  ", "format");
-    out += std::to_string(CLASS_TEST_FORMAT);
-    out += ',';
-    out += nl;
-    line("  ", "type");
-    json::append_string(out, FILE_TYPE);
-    out += ',';
-    out += nl;
-
-    line("  ", "head");
-    out += '{';
-    out += nl;
-    line("    ", "subject");
-    json::append_string(out, head.subject);
-    out += ',';
-    out += nl;
-    line("    ", "class");
-    json::append_string(out, head.class_name);
-    out += ',';
-    out += nl;
-    line("    ", "date");
-    json::append_string(out, iso_date_text(head.date));
-    out += ',';
-    out += nl;
-    line("    ", "kind");
-    json::append_string(out, kind_name(head.kind));
-    out += ',';
-    out += nl;
-    line("    ", "max_points");
-    json::append_number(out, head.max_points);
-    out += ',';
-    out += nl;
-    line("    ", "point_step");
-    json::append_number(out, head.point_step);
-    out += ',';
-    out += nl;
-    line("    ", "dictation_kind");
-    json::append_string(out, head.dictation_kind);
-    out += nl;
-    out += "  },";
-    out += nl;
-
-    line("  ", "key");
-    out += '{';
-    out += nl;
-    line("    ", "name");
-    json::append_string(out, test.key.name);
-    out += ',';
-    out += nl;
-    line("    ", "percentages");
-    json::append_percentages(out, test.key.percentages);
-    out += ',';
-    out += nl;
-    line("    ", "limits");
-    json::append_limits(out, test.key.limits);
-    out += nl;
-    out += "  },";
-    out += nl;
-
-    line("  ", "rule");
-    out += '{';
-    json::append_string(out, "id");
-    out += ": ";
-    json::append_string(out, test.rule.id);
-    out += ", ";
-    json::append_string(out, "own_percent");
-    out += ": ";
-    json::append_number(out, test.rule.own_percent);
-    out += "},";
-    out += nl;
-
-    line("  ", "transferred_at");
-    if (test.transferred_at) {
-        json::append_string(out, log_time_text(*test.transferred_at));
-    } else {
-        out += "null";
-    }
-    out += ',';
-    out += nl;
-
-    line("  ", "pupils");
-    if (test.pupils.empty()) {
-        out += "[]";
-    } else {
-        out += '[';
-        out += nl;
-        for (std::size_t i = 0; i < test.pupils.size(); ++i) {
-            const Pupil& pupil = test.pupils[i];
-            out += "    {\"name\": ";
-            json::append_string(out, pupil.name);
-            out += ", \"result\": ";
-            json::append_string(out, pupil.result);
-            out += ", \"absent\": ";
-            out += pupil.absent ? "true" : "false";
-            out += ", \"remark\": ";
-            json::append_string(out, pupil.remark);
-            out += ", \"entry\": ";
-            out += std::to_string(pupil.entry_number);
-            out += i + 1 < test.pupils.size() ? "}," : "}";
-            out += nl;
+        value();
+        if (!last) {
+            out += ',';
         }
-        out += "  ]";
-    }
+        out += nl;
+    };
+    const auto text = [&out](std::string_view value) {
+        return [&out, value] { json::append_string(out, value); };
+    };
+    const auto number = [&out](double value) {
+        return [&out, value] { json::append_number(out, value); };
+    };
+
+    out += '{';
     out += nl;
+    member("  ", "format", [&] { out += std::to_string(CLASS_TEST_FORMAT); });
+    member("  ", "type", text(FILE_TYPE));
+    member("  ", "head", [&] {
+        out += '{';
+        out += nl;
+        member("    ", "subject", text(head.subject));
+        member("    ", "class", text(head.class_name));
+        member("    ", "date", text(iso_date_text(head.date)));
+        member("    ", "kind", text(kind_name(head.kind)));
+        member("    ", "max_points", number(head.max_points));
+        member("    ", "point_step", number(head.point_step));
+        member("    ", "dictation_kind", text(head.dictation_kind), true);
+        out += "  }";
+    });
+    member("  ", "key", [&] {
+        out += '{';
+        out += nl;
+        member("    ", "name", text(test.key.name));
+        member("    ", "percentages", [&] { json::append_percentages(out, test.key.percentages); });
+        member("    ", "limits", [&] { json::append_limits(out, test.key.limits); }, true);
+        out += "  }";
+    });
+    member("  ", "rule", [&] {
+        out += '{';
+        json::append_string(out, "id");
+        out += ": ";
+        json::append_string(out, test.rule.id);
+        out += ", ";
+        json::append_string(out, "own_percent");
+        out += ": ";
+        json::append_number(out, test.rule.own_percent);
+        out += '}';
+    });
+    member("  ", "transferred_at", [&] {
+        if (test.transferred_at) {
+            json::append_string(out, log_time_text(*test.transferred_at));
+        } else {
+            out += "null";
+        }
+    });
+    member(
+        "  ", "pupils",
+        [&] {
+            if (test.pupils.empty()) {
+                out += "[]";
+                return;
+            }
+            out += '[';
+            out += nl;
+            for (std::size_t i = 0; i < test.pupils.size(); ++i) {
+                const Pupil& pupil = test.pupils[i];
+                out += "    {\"name\": ";
+                json::append_string(out, pupil.name);
+                out += ", \"result\": ";
+                json::append_string(out, pupil.result);
+                out += ", \"absent\": ";
+                out += pupil.absent ? "true" : "false";
+                out += ", \"remark\": ";
+                json::append_string(out, pupil.remark);
+                out += ", \"entry\": ";
+                out += std::to_string(pupil.entry_number);
+                out += i + 1 < test.pupils.size() ? "}," : "}";
+                out += nl;
+            }
+            out += "  ]";
+        },
+        true);
     out += '}';
     return out;
 }
