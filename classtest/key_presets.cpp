@@ -252,20 +252,20 @@ std::optional<std::string> key_problem(const TestKey& key, TestKind kind) {
             }
         }
         if (!is_strictly_falling(key.percentages)) {
-            return "Grenzen müssen fallend sein (1 > 2 > 3 ...).";
+            return std::string(NOT_FALLING_KEY_TEXT);
         }
         return std::nullopt;
     }
     if (key.limits.empty()) {
         return "Es sind keine Notengrenzen festgelegt.";
     }
-    for (std::size_t i = 0; i < key.limits.size(); ++i) {
-        if (!std::isfinite(key.limits[i].max_errors)) {
+    for (const ErrorLimit& limit : key.limits) {
+        if (!std::isfinite(limit.max_errors)) {
             return "Bitte gültige Zahlen eingeben (z. B. 1.5).";
         }
-        if (i > 0 && !(key.limits[i - 1].max_errors <= key.limits[i].max_errors)) {
-            return "Grenzen müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …).";
-        }
+    }
+    if (!is_not_falling(key.limits)) {
+        return std::string(FALLING_LIMITS_TEXT);
     }
     return std::nullopt;
 }

@@ -13,6 +13,15 @@ const ErrorLimits& default_error_limits() {
     return limits;
 }
 
+bool is_not_falling(const ErrorLimits& limits) {
+    for (std::size_t i = 0; i + 1 < limits.size(); ++i) {
+        if (!(limits[i].max_errors <= limits[i + 1].max_errors)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string grade_for_errors(double errors, const ErrorLimits& limits) {
     std::vector<const ErrorLimit*> by_limit;
     by_limit.reserve(limits.size());

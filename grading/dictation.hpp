@@ -20,6 +20,12 @@ using ErrorLimits = std::vector<ErrorLimit>;
 
 const ErrorLimits& default_error_limits();
 
+// True when no limit is below the one before it (equal neighbours are fine).
+bool is_not_falling(const ErrorLimits& limits);
+// What a limits dialog or limits edited in place say to limits that fall.
+inline constexpr std::string_view FALLING_LIMITS_TEXT =
+    "Grenzen müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …).";
+
 // The kinds of dictation that a dictation's row names, the first one the usual.
 inline constexpr std::array<std::string_view, 5> DICTATION_KINDS = {
     "klassisches Diktat", "Umdrehdiktat", "Schleichdiktat", "Hördiktat", "anderes"};

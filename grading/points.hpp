@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace zensomat {
 
@@ -13,6 +14,8 @@ const PercentageKey& default_percentage_key();
 // True when the key holds 1…6 with finite values and each value is greater than the
 // next one.
 bool is_strictly_falling(const PercentageKey& key);
+// What a key dialog or a key edited in place says to a key that is not.
+inline constexpr std::string_view NOT_FALLING_KEY_TEXT = "Grenzen müssen fallend sein (1 > 2 > 3 ...).";
 
 // Turns points into a grade by the percentage key.
 class PointsGrader {

@@ -60,11 +60,7 @@ constexpr const char* INVALID_COLOUR = "#b3261e";
 QString step_text(double step) { return qs(short_number_text(step)); }
 
 QLabel* head_label(QGridLayout* grid, int row, int column, const QString& text, QWidget* field) {
-    auto* label = new QLabel(text);
-    label->setBuddy(field);
-    grid->addWidget(label, row, column, Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(field, row, column + 1, Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
+    return add_labelled_row(grid, row, text, field, Qt::AlignLeft, column);
 }
 
 // The same test as far as the teacher's edits go: the time of the last transfer is a fact,

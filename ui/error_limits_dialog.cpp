@@ -84,11 +84,9 @@ void ErrorLimitsDialog::save() {
         desktop_.error("Fehler", "Bitte gültige Zahlen eingeben (z. B. 1.5).");
         return;
     }
-    for (std::size_t i = 0; i + 1 < limits.size(); ++i) {
-        if (!(limits[i].max_errors <= limits[i + 1].max_errors)) {
-            desktop_.error("Fehler", "Grenzen müssen aufsteigend sein (z. B. 0, 0.5, 1, 2, …).");
-            return;
-        }
+    if (!is_not_falling(limits)) {
+        desktop_.error("Fehler", std::string(FALLING_LIMITS_TEXT));
+        return;
     }
     try {
         save_error_limits(limits);

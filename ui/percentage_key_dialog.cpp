@@ -57,7 +57,7 @@ void PercentageKeyDialog::save() {
         return;
     }
     if (!is_strictly_falling(key)) {
-        desktop_.error("Fehler", "Grenzen müssen fallend sein (1 > 2 > 3 ...).");
+        desktop_.error("Fehler", std::string(NOT_FALLING_KEY_TEXT));
         return;
     }
     try {

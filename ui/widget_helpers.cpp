@@ -34,11 +34,11 @@ void set_width_in_chars(QWidget* widget, int chars) {
 }
 
 QLabel* add_labelled_row(QGridLayout* grid, int row, const QString& label_text, QWidget* field,
-                         Qt::Alignment field_alignment) {
+                         Qt::Alignment field_alignment, int column) {
     auto* label = new QLabel(label_text);
     label->setBuddy(field);
-    grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(field, row, 1, field_alignment | Qt::AlignVCenter);
+    grid->addWidget(label, row, column, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(field, row, column + 1, field_alignment | Qt::AlignVCenter);
     return label;
 }
 

@@ -24,10 +24,11 @@ QGridLayout* framed_grid(QWidget* window, int padding);
 // entries are sized by character count.
 void set_width_in_chars(QWidget* widget, int chars);
 
-// A label for column 0 of an input grid, right-aligned and tied to its field, so that
-// screen readers announce the field by its label and Alt shortcuts could reach it.
+// A label for column `column` of an input grid, its field in the next column; the label
+// right-aligned and tied to its field, so that screen readers announce the field by its
+// label and Alt shortcuts could reach it.
 QLabel* add_labelled_row(QGridLayout* grid, int row, const QString& label_text, QWidget* field,
-                         Qt::Alignment field_alignment = Qt::AlignLeft);
+                         Qt::Alignment field_alignment = Qt::AlignLeft, int column = 0);
 
 // A text field with an object name, a width in characters and optionally right-aligned
 // text.
