@@ -13,8 +13,6 @@ namespace zensomat {
 
 namespace {
 
-// Red that keeps 4.5:1 against the white cells and the light selection.
-constexpr const char* INVALID_COLOUR = "#b3261e";
 
 std::vector<ClassTestTableModel::Column> columns_of(TestKind kind) {
     using Column = ClassTestTableModel::Column;
@@ -157,7 +155,7 @@ QVariant ClassTestTableModel::data(const QModelIndex& index, int role) const {
             return {};
         case Qt::ForegroundRole:
             if (column == Column::Result && invalid) {
-                return QColor(QLatin1String(INVALID_COLOUR));
+                return QColor(QLatin1String(WARNING_COLOUR));
             }
             return {};
         case Qt::ToolTipRole:

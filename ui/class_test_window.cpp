@@ -41,6 +41,7 @@
 #include "ui/one_shot_timer.hpp"
 #include "ui/printout_menu.hpp"
 #include "ui/qt_text.hpp"
+#include "ui/style.hpp"
 #include "ui/torn_row_notice.hpp"
 #include "ui/widget_helpers.hpp"
 
@@ -55,7 +56,6 @@ using Column = ClassTestTableModel::Column;
 // Every change is on disk within this time; later changes ride along with the first.
 constexpr int WRITE_DELAY_MS = 1000;
 constexpr const char* CLASS_TEST_FILTER = "Klassenarbeiten (*.zkl)";
-constexpr const char* INVALID_COLOUR = "#b3261e";
 
 QString step_text(double step) { return qs(short_number_text(step)); }
 
@@ -251,7 +251,7 @@ void ClassTestWindow::connect_head() {
         } catch (const Error& error) {
             // The table keeps grading with the last maximum that was a number.
             max_points_field_->setStyleSheet(
-                QStringLiteral("color: %1;").arg(QLatin1String(INVALID_COLOUR)));
+                QStringLiteral("color: %1;").arg(QLatin1String(WARNING_COLOUR)));
             max_points_field_->setToolTip(qs(error.what()));
         }
     });

@@ -20,7 +20,6 @@ namespace zensomat {
 
 namespace {
 
-constexpr const char* REACHED_COLOUR = "#b3261e";
 
 // An own percentage the teacher has not chosen yet starts at the commonest rule's 30 %.
 constexpr double FIRST_OWN_PERCENT = 30.0;
@@ -98,7 +97,7 @@ EvaluationPanel::EvaluationPanel(QWidget* parent)
 
     rule_problem_label_ = figure_label(this, "rule_problem_label");
     rule_problem_label_->setWordWrap(true);
-    set_text_colour(rule_problem_label_, REACHED_COLOUR);
+    set_text_colour(rule_problem_label_, WARNING_COLOUR);
     rule_problem_label_->hide();
     grid->addWidget(rule_problem_label_, row++, 0, 1, 3);
 
@@ -140,7 +139,7 @@ void EvaluationPanel::show_evaluation(const ClassEvaluation& evaluation) {
     // The line of a rule that is broken stands out; otherwise it reads like the figures.
     rule_line_label_->setStyleSheet(
         evaluation.rule_reached
-            ? QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(REACHED_COLOUR))
+            ? QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(WARNING_COLOUR))
             : QString());
 }
 

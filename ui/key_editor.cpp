@@ -16,7 +16,6 @@ namespace zensomat {
 
 namespace {
 
-constexpr const char* REFUSAL_COLOUR = "#b3261e";
 // Fifteen error limits in two rows keep the window within a small screen.
 constexpr int LIMITS_PER_ROW = 8;
 
@@ -61,7 +60,7 @@ KeyEditor::KeyEditor(QWidget* parent) : QGroupBox(QStringLiteral("Schlüssel"), 
 
     problem_label_ = new QLabel(this);
     problem_label_->setObjectName(QStringLiteral("key_problem_label"));
-    set_text_colour(problem_label_, REFUSAL_COLOUR);
+    set_text_colour(problem_label_, WARNING_COLOUR);
     problem_label_->setWordWrap(true);
     grid->addWidget(problem_label_, 0, 2);
     grid->setColumnStretch(2, 1);

@@ -22,6 +22,9 @@ QPalette program_palette();
 // Colours of the texts that are not drawn in the palette's text colour.
 inline constexpr const char* HINT_COLOUR = "#555555";         // start text, info lines, hints
 inline constexpr const char* LIMITS_HINT_COLOUR = "#666666";  // the limits dialog's hint
+// What needs the teacher's eye: an invalid result or key value, a weak-test threshold
+// reached. A red that keeps 4.5:1 against white cells and the light selection.
+inline constexpr const char* WARNING_COLOUR = "#b3261e";
 void set_text_colour(QLabel* label, const char* colour);
 
 // The named label styles of the result panel's status line.
