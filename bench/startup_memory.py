@@ -3,7 +3,8 @@
 its floor: a bare Qt Widgets program that shows one window of the splash window's size
 (zensomat_splash_yardstick, built by `make bench`).
 
-For the program: the time from process start until the splash window is on screen, and
+For the program: the time from process start until the X server maps the splash window
+(heard as an event, so that no polling takes the processor from the program), and
 the peak memory (VmHWM) once the main window stands idle. Each round starts it twice in
 a fresh home folder: first as on the very first day (it creates config.ini and syncs it
 to disk), then again as on every later day. For the yardstick: the time until its window
@@ -67,12 +68,21 @@ def one_run(x, program, display, home, first_title, idle_title):
     memory in KiB after the window titled idle_title has stood idle for a while."""
     environment = dict(os.environ, HOME=home, DISPLAY=display)
     environment.pop("QT_QPA_PLATFORM", None)
-    started = time.monotonic()
-    app = subprocess.Popen([program], env=environment, cwd=home,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with x.watching_maps():
+        started = time.monotonic()
+        app = subprocess.Popen([program], env=environment, cwd=home,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            mapped = x.wait_for_map(first_title, 20, lambda: app.poll() is None)
+        except BaseException:
+            app.kill()
+            app.wait()
+            raise
     try:
-        window = wait_for(x, first_title, app, 20)
-        shown_ms = (time.monotonic() - started) * 1000
+        if mapped is None:
+            raise RuntimeError(f"no window titled {first_title!r}")
+        window, shown = mapped
+        shown_ms = (shown - started) * 1000
         if idle_title != first_title:
             window = wait_for(x, idle_title, app, 20)
         time.sleep(IDLE_SECONDS)
@@ -97,7 +107,7 @@ def main():
     if yardstick and not os.path.exists(yardstick):
         print(f"no yardstick at {yardstick}; measuring the program alone")
         yardstick = None
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 7
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 11
     title = main_title(program)
     first, later, bare = [], [], []
     with own_xvfb("-noreset") as display:

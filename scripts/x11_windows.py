@@ -10,6 +10,7 @@ reports its failure through its return value, and a window that is gone is skipp
 import contextlib
 import ctypes
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -33,8 +34,21 @@ class XClientMessageEvent(ctypes.Structure):
     ]
 
 
+class XMapEvent(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int),
+        ("serial", ctypes.c_ulong),
+        ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p),
+        ("event", ctypes.c_ulong),
+        ("window", ctypes.c_ulong),
+        ("override_redirect", ctypes.c_int),
+    ]
+
+
 class XEvent(ctypes.Union):
-    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("type", ctypes.c_int), ("xclient", XClientMessageEvent), ("xmap", XMapEvent),
+                ("pad", ctypes.c_long * 24)]
 
 
 class XWindowAttributes(ctypes.Structure):
@@ -54,7 +68,9 @@ class XWindowAttributes(ctypes.Structure):
 
 
 IS_VIEWABLE = 2
+MAP_NOTIFY = 19
 CLIENT_MESSAGE = 33
+SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 CARDINAL = 6
 
 X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
@@ -89,6 +105,10 @@ class X:
             ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
         self.lib.XFree.argtypes = [ctypes.c_void_p]
         self.lib.XFlush.argtypes = [ctypes.c_void_p]
+        self.lib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        self.lib.XPending.argtypes = [ctypes.c_void_p]
+        self.lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+        self.lib.XConnectionNumber.argtypes = [ctypes.c_void_p]
         self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.lib.XSetErrorHandler.restype = ctypes.c_void_p
         self.lib.XSetErrorHandler.argtypes = [X_ERROR_HANDLER]
@@ -160,6 +180,37 @@ class X:
             if self.title(window) == title and self.viewable(window):
                 return window
             pending.extend(self.children(window))
+        return None
+
+    @contextlib.contextmanager
+    def watching_maps(self):
+        """Within the with block, wait_for_map hears of every top-level window as the
+        server maps it: no polling that would take the processor from the program
+        being watched."""
+        self.lib.XSelectInput(self.display, self.root, SUBSTRUCTURE_NOTIFY_MASK)
+        self.lib.XFlush(self.display)
+        try:
+            yield
+        finally:
+            self.lib.XSelectInput(self.display, self.root, 0)
+            self.lib.XFlush(self.display)
+            event = XEvent()
+            while self.lib.XPending(self.display):
+                self.lib.XNextEvent(self.display, ctypes.byref(event))
+
+    def wait_for_map(self, title, limit, alive):
+        """The first window titled `title` that is mapped within `limit` seconds, and the
+        time.monotonic() at which its map was heard; None while alive() holds true."""
+        deadline = time.monotonic() + limit
+        connection = self.lib.XConnectionNumber(self.display)
+        event = XEvent()
+        while time.monotonic() < deadline and alive():
+            while self.lib.XPending(self.display):
+                self.lib.XNextEvent(self.display, ctypes.byref(event))
+                heard = time.monotonic()
+                if event.type == MAP_NOTIFY and self.title(event.xmap.window) == title:
+                    return event.xmap.window, heard
+            select.select([connection], [], [], 0.05)
         return None
 
     def request_close(self, window):
