@@ -4,8 +4,10 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QScopeGuard>
 
 #include <cstdio>
+#include <future>
 #include <utility>
 
 #include "common/errors.hpp"
@@ -13,6 +15,7 @@
 #include "common/program_folders.hpp"
 #include "storage/settings.hpp"
 #include "ui/class_test_windows.hpp"
+#include "ui/font_warm_up.hpp"
 #include "ui/instance_server.hpp"
 #include "ui/logo.hpp"
 #include "ui/main_view.hpp"
@@ -51,19 +54,29 @@ std::vector<std::filesystem::path> files_from_command_line(const QStringList& ar
 
 int run_program(int argc, char** argv) {
     return_large_blocks_promptly();
+    // The first text measured on the splash waits for the fonts; they get a head start.
+    FontWarmUp fonts;
     // Settings first, before any window: a config.ini that cannot be created stops here.
+    // On the first day it is created and synced to the disk, which is mostly waiting, so
+    // it runs while the toolkit starts.
+    std::future<Settings> loading = std::async(std::launch::async, [] {
+        data_dir();
+        create_config_dir();
+        return Settings::load();
+    });
+
+    QApplication app(argc, argv);
+    // The helper uses the application's font list, so it is done before the app ends.
+    const auto finish_fonts = qScopeGuard([&fonts] { fonts.finish(); });
+    fonts.continue_with_application();
     // They live as long as the program and are handed to whatever needs them.
     Settings settings;
     try {
-        data_dir();
-        create_config_dir();
-        settings = Settings::load();
+        settings = loading.get();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Zensomat kann nicht starten: %s\n", error.what());
         return 1;
     }
-
-    QApplication app(argc, argv);
     const FileList files = files_from_command_line(QCoreApplication::arguments());
     // A double click on a class test while the program runs: the running program opens
     // it, so that no test is ever edited in two programs at once.

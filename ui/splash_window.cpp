@@ -56,8 +56,9 @@ SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app,
       after_first_frame_(std::move(after_first_frame)) {
     setObjectName(QStringLiteral("splash"));
     setWindowTitle(qs(std::string(APP_NAME)));
+    // Filled from the program's palette, in the colour of the labels on it; a style sheet
+    // of its own would cost the first picture a style of its own.
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("QWidget#splash { background-color: #f9f9f9; }"));
 
     // The two longest steps of the start run side by side: a helper thread reads and
     // resamples the logo while the texts are measured here.

@@ -3,7 +3,8 @@
 checks what a teacher meets first: the splash window fading in and out step by step
 (each opacity reaches the X server when it is set, not with the next input event), the
 main window with its title after it, config.ini with its four lines, and a clean end
-when the window is closed.
+when the window is closed. Before that, a start whose config folder cannot be created
+ends at once with the reason.
 
 Usage: real_window_test.py <path to the zensomat program> <version it was built as>
 Exit code 77 tells CTest that the test could not run here (no Xvfb)."""
@@ -20,7 +21,24 @@ SPLASH_TITLE = "Zensomat - Kreidora"
 OPAQUE = 0xFFFFFFFF
 
 
+def check_blocked_config(display, home, program):
+    """A file where the config folder belongs: no window, exit code 1 and the reason."""
+    blocked = os.path.join(home, "blocked")
+    os.mkdir(blocked)
+    with open(os.path.join(blocked, ".zensomat"), "w", encoding="utf-8") as handle:
+        handle.write("not a folder\n")
+    environment = dict(os.environ, HOME=blocked, DISPLAY=display)
+    environment.pop("QT_QPA_PLATFORM", None)
+    result = subprocess.run([program], env=environment, cwd=blocked, capture_output=True,
+                            timeout=30)
+    said = result.stderr.decode("utf-8", "replace")
+    if result.returncode != 1 or "Zensomat kann nicht starten: " not in said:
+        raise AssertionError(f"with a file in place of the config folder the program ended "
+                             f"with {result.returncode} and said {said!r}")
+
+
 def check(display, home, apps, program, title):
+    check_blocked_config(display, home, program)
     environment = dict(os.environ, HOME=home, DISPLAY=display)
     environment.pop("QT_QPA_PLATFORM", None)
     started = time.monotonic()
