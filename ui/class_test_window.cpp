@@ -564,6 +564,12 @@ void ClassTestWindow::save_as() {
     if (target.extension() != CLASS_TEST_EXTENSION) {
         target += std::string(CLASS_TEST_EXTENSION);
     }
+    if (open_elsewhere_ && open_elsewhere_(target)) {
+        desktop_.warning("Speichern unter", "Die Datei " + quoted_path(target) +
+                                                " ist in einem anderen Fenster geöffnet. "
+                                                "Bitte einen anderen Namen wählen.");
+        return;
+    }
     try {
         write_class_test(target, test_);
     } catch (const Error& error) {

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,6 +50,11 @@ public:
     // Writes what is pending now; false when that failed (the teacher was told).
     bool write_now();
     QUndoStack* undo_stack() const { return undo_stack_; }
+    // Whether another window has a file open: "Speichern unter …" never writes onto such
+    // a file, as that window would go on writing its own test over it.
+    void set_open_elsewhere(std::function<bool(const std::filesystem::path&)> open_elsewhere) {
+        open_elsewhere_ = std::move(open_elsewhere);
+    }
 
 signals:
     // "Neue Klassenarbeit" and "Öffnen …": the registry of windows opens them, so that a
@@ -105,6 +111,7 @@ private:
     DesktopServices& desktop_;
     ClassTest test_;
     std::optional<std::filesystem::path> file_;
+    std::function<bool(const std::filesystem::path&)> open_elsewhere_;
     bool dirty_ = false;
     bool write_scheduled_ = false;
     bool failure_shown_ = false;

@@ -91,6 +91,11 @@ ClassTestWindow* ClassTestWindows::add(ClassTestWindow* window) {
     connect(window, &ClassTestWindow::new_test_requested, this, [this] { open_new(); });
     connect(window, &ClassTestWindow::open_requested, this,
             [this](const fs::path& file) { open_file(file); });
+    // The registry deletes its windows before it goes, so it is there whenever they ask.
+    window->set_open_elsewhere([this, window](const fs::path& file) {
+        const ClassTestWindow* open = window_for(file);
+        return open != nullptr && open != window;
+    });
     window->show();
     window->raise();
     window->activateWindow();

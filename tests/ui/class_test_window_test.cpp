@@ -506,5 +506,36 @@ TEST_F(ClassTestWindowsTest, saveAsMovesTheFile) {
     EXPECT_EQ(windows.window_for(home() / "neu.zkl"), window);
 }
 
+TEST_F(ClassTestWindowsTest, saveAsRefusesAFileThatAnotherWindowHasOpen) {
+    const fs::path first_file = home() / "erste.zkl";
+    const fs::path second_file = home() / "zweite.zkl";
+    write_class_test(first_file, class_of({{"Anna", "12"}}));
+    write_class_test(second_file, class_of({{"Ben", "7"}}));
+    ClassTestWindows windows(settings, desktop);
+    ClassTestWindow* first = windows.open_file(first_file);
+    ClassTestWindow* second = windows.open_file(second_file);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const std::string second_bytes = read_file(second_file);
+    desktop.boxes.clear();
+    // Spelled another way and without its ending, it is still the second window's file.
+    desktop.files.push_back(home() / "." / "zweite");
+    child<QAction>(first, "save_as_action")->trigger();
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].title, "Speichern unter");
+    EXPECT_NE(desktop.boxes[0].text.find("ist in einem anderen Fenster geöffnet"),
+              std::string::npos)
+        << desktop.boxes[0].text;
+    EXPECT_EQ(read_file(second_file), second_bytes);
+    EXPECT_EQ(first->file(), first_file);
+    EXPECT_TRUE(fs::exists(first_file));
+    // Its own file is no other window's: saving onto it stays possible.
+    desktop.boxes.clear();
+    desktop.files.push_back(first_file);
+    child<QAction>(first, "save_as_action")->trigger();
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(read_class_test(first_file), first->test());
+}
+
 }  // namespace
 }  // namespace zensomat::test
