@@ -200,7 +200,8 @@ class X:
 
     def wait_for_map(self, title, limit, alive):
         """The first window titled `title` that is mapped within `limit` seconds, and the
-        time.monotonic() at which its map was heard; None while alive() holds true."""
+        time.monotonic() at which its map was heard; None when the limit passes first or
+        alive() turns false."""
         deadline = time.monotonic() + limit
         connection = self.lib.XConnectionNumber(self.display)
         event = XEvent()
