@@ -426,13 +426,19 @@ TEST_F(ClassTestWindowTest, keySavedAsTemplateAsksBeforeReplacingOne) {
     }
 }
 
-class ClassTestWindowsTest : public ViewTest {};
+class ClassTestWindowsTest : public ViewTest {
+protected:
+    // Writes a class with `pupil` to `name` in the home folder and opens it in `windows`.
+    ClassTestWindow* open_written(ClassTestWindows& windows, const std::string& name,
+                                  const char* pupil) {
+        write_class_test(home() / name, class_of({{pupil, "12"}}));
+        return windows.open_file(home() / name);
+    }
+};
 
 TEST_F(ClassTestWindowsTest, aFileOpensInOneWindowWhateverItsSpelling) {
-    const fs::path file = home() / "arbeit.zkl";
-    write_class_test(file, class_of({{"Anna", "12"}}));
     ClassTestWindows windows(settings, desktop);
-    ClassTestWindow* first = windows.open_file(file);
+    ClassTestWindow* first = open_written(windows, "arbeit.zkl", "Anna");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->test().pupils[0].name, "Anna");
     EXPECT_EQ(windows.open_file(home() / "." / "arbeit.zkl"), first);
@@ -494,9 +500,8 @@ TEST_F(ClassTestWindowsTest, newTestGetsItsFileWithItsFirstPupil) {
 
 TEST_F(ClassTestWindowsTest, saveAsMovesTheFile) {
     const fs::path file = home() / "arbeit.zkl";
-    write_class_test(file, class_of({{"Anna", "12"}}));
     ClassTestWindows windows(settings, desktop);
-    ClassTestWindow* window = windows.open_file(file);
+    ClassTestWindow* window = open_written(windows, "arbeit.zkl", "Anna");
     ASSERT_NE(window, nullptr);
     desktop.files.push_back(home() / "neu");
     child<QAction>(window, "save_as_action")->trigger();
@@ -509,11 +514,9 @@ TEST_F(ClassTestWindowsTest, saveAsMovesTheFile) {
 TEST_F(ClassTestWindowsTest, saveAsRefusesAFileThatAnotherWindowHasOpen) {
     const fs::path first_file = home() / "erste.zkl";
     const fs::path second_file = home() / "zweite.zkl";
-    write_class_test(first_file, class_of({{"Anna", "12"}}));
-    write_class_test(second_file, class_of({{"Ben", "7"}}));
     ClassTestWindows windows(settings, desktop);
-    ClassTestWindow* first = windows.open_file(first_file);
-    ClassTestWindow* second = windows.open_file(second_file);
+    ClassTestWindow* first = open_written(windows, "erste.zkl", "Anna");
+    ClassTestWindow* second = open_written(windows, "zweite.zkl", "Ben");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     const std::string second_bytes = read_file(second_file);
