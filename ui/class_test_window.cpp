@@ -4,14 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QTableView>
 #include <QUndoStack>
@@ -24,16 +19,15 @@
 #include "classtest/class_list.hpp"
 #include "classtest/class_test_file.hpp"
 #include "classtest/evaluation.hpp"
-#include "classtest/german_numbers.hpp"
 #include "classtest/key_presets.hpp"
 #include "classtest/transfer.hpp"
 #include "classtest/weak_test_rules.hpp"
-#include "common/decimal_input.hpp"
 #include "common/errors.hpp"
 #include "common/platform.hpp"
 #include "common/unicode.hpp"
 #include "storage/settings.hpp"
 #include "ui/class_test_command.hpp"
+#include "ui/class_test_head_form.hpp"
 #include "ui/class_test_table_model.hpp"
 #include "ui/desktop_services.hpp"
 #include "ui/evaluation_panel.hpp"
@@ -41,9 +35,7 @@
 #include "ui/one_shot_timer.hpp"
 #include "ui/printout_menu.hpp"
 #include "ui/qt_text.hpp"
-#include "ui/style.hpp"
 #include "ui/torn_row_notice.hpp"
-#include "ui/widget_helpers.hpp"
 
 namespace zensomat {
 
@@ -56,12 +48,6 @@ using Column = ClassTestTableModel::Column;
 // Every change is on disk within this time; later changes ride along with the first.
 constexpr int WRITE_DELAY_MS = 1000;
 constexpr const char* CLASS_TEST_FILTER = "Klassenarbeiten (*.zkl)";
-
-QString step_text(double step) { return qs(short_number_text(step)); }
-
-QLabel* head_label(QGridLayout* grid, int row, int column, const QString& text, QWidget* field) {
-    return add_labelled_row(grid, row, text, field, Qt::AlignLeft, column);
-}
 
 // The same test as far as the teacher's edits go: the time of the last transfer is a fact,
 // not an edit.
@@ -95,7 +81,8 @@ ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop, C
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(12, 10, 12, 12);
     layout->setSpacing(8);
-    layout->addWidget(build_head());
+    head_form_ = new ClassTestHeadForm(content);
+    layout->addWidget(head_form_);
 
     key_editor_ = new KeyEditor(content);
     layout->addWidget(key_editor_);
@@ -121,6 +108,12 @@ ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop, C
     layout->addLayout(lower, 1);
     setCentralWidget(content);
 
+    head_form_->set_head_handler(
+        [this](const TestHead& head, const QString& what, QObject* source) {
+            ClassTest after = test_;
+            after.head = head;
+            edit(std::move(after), what, source);
+        });
     model_->set_edit_handler(
         [this](ClassTest after, const QString& what) { edit(std::move(after), what); });
     key_editor_->set_key_handler([this](const TestKey& key, QObject* source) {
@@ -149,7 +142,6 @@ ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop, C
     });
 
     build_menus();
-    connect_head();
     show_test(test_);
     set_column_widths();
 
@@ -157,7 +149,7 @@ ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop, C
     resize(1016, 720);
     select_cell(0, model_->column_of(test_.pupils.empty() ? Column::Name : Column::Result));
     // A test with pupils is worked in the table; a new one starts with its head.
-    (test_.pupils.empty() ? static_cast<QWidget*>(subject_field_) : table_)->setFocus();
+    (test_.pupils.empty() ? head_form_->first_field() : table_)->setFocus();
 }
 
 ClassTestWindow::~ClassTestWindow() {
@@ -168,103 +160,6 @@ ClassTestWindow::~ClassTestWindow() {
             // Too late to tell anyone; closing the window asked already.
         }
     }
-}
-
-QWidget* ClassTestWindow::build_head() {
-    auto* head = new QWidget;
-    head->setObjectName(QStringLiteral("class_test_head"));
-    auto* grid = new QGridLayout(head);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
-
-    subject_field_ = make_field(head, "subject_field", 22, false);
-    head_label(grid, 0, 0, QStringLiteral("Fach/Thema:"), subject_field_);
-    class_field_ = make_field(head, "class_field", 6, false);
-    head_label(grid, 0, 2, QStringLiteral("Klasse:"), class_field_);
-    date_field_ = new QDateEdit(head);
-    date_field_->setObjectName(QStringLiteral("date_field"));
-    date_field_->setCalendarPopup(true);
-    date_field_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    head_label(grid, 0, 4, QStringLiteral("Datum:"), date_field_);
-
-    kind_box_ = new QComboBox(head);
-    kind_box_->setObjectName(QStringLiteral("kind_box"));
-    kind_box_->addItem(QStringLiteral("Lernzielkontrolle"));
-    kind_box_->addItem(QStringLiteral("Diktat"));
-    head_label(grid, 1, 0, QStringLiteral("Art:"), kind_box_);
-
-    max_points_field_ = make_field(head, "max_points_field", 6, true);
-    max_points_label_ = head_label(grid, 1, 2, QStringLiteral("Maximalpunkte:"), max_points_field_);
-    point_step_box_ = new QComboBox(head);
-    point_step_box_->setObjectName(QStringLiteral("point_step_box"));
-    for (const double step : POINT_STEPS) {
-        point_step_box_->addItem(step_text(step));
-    }
-    point_step_label_ = head_label(grid, 1, 4, QStringLiteral("Punkteschritt:"), point_step_box_);
-
-    dictation_kind_box_ = new QComboBox(head);
-    dictation_kind_box_->setObjectName(QStringLiteral("dictation_kind_box"));
-    for (const std::string_view kind : DICTATION_KINDS) {
-        dictation_kind_box_->addItem(qs(kind));
-    }
-    // Where the maximum stands in a points test; only one of the two shows.
-    dictation_kind_label_ =
-        head_label(grid, 2, 2, QStringLiteral("Diktat-Art:"), dictation_kind_box_);
-    grid->removeWidget(dictation_kind_label_);
-    grid->removeWidget(dictation_kind_box_);
-    grid->addWidget(dictation_kind_label_, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(dictation_kind_box_, 1, 3, 1, 3, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->setColumnStretch(6, 1);
-    return head;
-}
-
-void ClassTestWindow::connect_head() {
-    connect(subject_field_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        ClassTest after = test_;
-        after.head.subject = utf8(text);
-        edit(std::move(after), QStringLiteral("Fach/Thema"), subject_field_);
-    });
-    connect(class_field_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        ClassTest after = test_;
-        after.head.class_name = utf8(text);
-        edit(std::move(after), QStringLiteral("Klasse"), class_field_);
-    });
-    connect(date_field_, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        ClassTest after = test_;
-        after.head.date = {date.year(), date.month(), date.day()};
-        edit(std::move(after), QStringLiteral("Datum"), date_field_);
-    });
-    connect(kind_box_, &QComboBox::activated, this, [this](int index) {
-        ClassTest after = test_;
-        after.head.kind = index == 0 ? TestKind::Points : TestKind::Dictation;
-        edit(std::move(after), QStringLiteral("Art"));
-    });
-    connect(max_points_field_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        try {
-            const double max_points = parse_decimal_input(utf8(text));
-            max_points_field_->setStyleSheet(QString());
-            max_points_field_->setToolTip(QString());
-            ClassTest after = test_;
-            after.head.max_points = max_points;
-            edit(std::move(after), QStringLiteral("Maximalpunkte"), max_points_field_);
-        } catch (const Error& error) {
-            // The table keeps grading with the last maximum that was a number.
-            max_points_field_->setStyleSheet(
-                QStringLiteral("color: %1;").arg(QLatin1String(WARNING_COLOUR)));
-            max_points_field_->setToolTip(qs(error.what()));
-        }
-    });
-    connect(point_step_box_, &QComboBox::activated, this, [this](int index) {
-        ClassTest after = test_;
-        after.head.point_step = POINT_STEPS.at(static_cast<std::size_t>(index));
-        edit(std::move(after), QStringLiteral("Punkteschritt"));
-    });
-    connect(dictation_kind_box_, &QComboBox::activated, this, [this](int index) {
-        ClassTest after = test_;
-        after.head.dictation_kind = std::string(DICTATION_KINDS.at(static_cast<std::size_t>(index)));
-        edit(std::move(after), QStringLiteral("Diktat-Art"));
-    });
 }
 
 QAction* ClassTestWindow::add_action(QMenu* menu, const QString& text, const char* name,
@@ -384,7 +279,7 @@ void ClassTestWindow::show_test(const ClassTest& test) {
     panel_->show_evaluation(model_->evaluation());
     panel_->show_rule(test_.rule);
     key_editor_->show_key(test_.key, test_.head.kind);
-    show_head();
+    head_form_->show_head(test_.head);
     update_title();
 }
 
@@ -397,46 +292,6 @@ void ClassTestWindow::set_column_widths() {
             table_->setColumnWidth(column, widths[static_cast<int>(kind)]);
         }
     }
-}
-
-void ClassTestWindow::show_head() {
-    const TestHead& head = test_.head;
-    // Fields keep what is being typed in them as long as it says the same.
-    if (utf8(subject_field_->text()) != head.subject) {
-        subject_field_->setText(qs(head.subject));
-    }
-    if (utf8(class_field_->text()) != head.class_name) {
-        class_field_->setText(qs(head.class_name));
-    }
-    const QDate date(head.date.year, head.date.month, head.date.day);
-    if (date_field_->date() != date) {
-        const QSignalBlocker quiet(date_field_);
-        date_field_->setDate(date);
-    }
-    kind_box_->setCurrentIndex(head.kind == TestKind::Points ? 0 : 1);
-    bool shows_max = false;
-    try {
-        shows_max = parse_decimal_input(utf8(max_points_field_->text())) == head.max_points;
-    } catch (const Error&) {
-    }
-    if (!shows_max) {
-        max_points_field_->setText(qs(short_number_text(head.max_points)));
-        max_points_field_->setStyleSheet(QString());
-        max_points_field_->setToolTip(QString());
-    }
-    const auto step = std::find(POINT_STEPS.begin(), POINT_STEPS.end(), head.point_step);
-    point_step_box_->setCurrentIndex(
-        step == POINT_STEPS.end() ? -1 : static_cast<int>(step - POINT_STEPS.begin()));
-    const auto kind = std::find(DICTATION_KINDS.begin(), DICTATION_KINDS.end(), head.dictation_kind);
-    dictation_kind_box_->setCurrentIndex(
-        kind == DICTATION_KINDS.end() ? -1 : static_cast<int>(kind - DICTATION_KINDS.begin()));
-    const bool points = head.kind == TestKind::Points;
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             max_points_label_, max_points_field_, point_step_label_, point_step_box_}) {
-        widget->setVisible(points);
-    }
-    dictation_kind_label_->setVisible(!points);
-    dictation_kind_box_->setVisible(!points);
 }
 
 void ClassTestWindow::changed() {

@@ -11,10 +11,6 @@
 #include "classtest/class_test.hpp"
 
 class QAction;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
 class QKeySequence;
 class QMenu;
 class QTableView;
@@ -26,6 +22,7 @@ class DesktopServices;
 class EvaluationPanel;
 class KeyEditor;
 class Settings;
+class ClassTestHeadForm;
 class ClassTestTableModel;
 
 // One class test in a window of its own: the head, the key, the table of pupils graded live
@@ -71,8 +68,6 @@ protected:
 
 private:
     void build_menus();
-    QWidget* build_head();
-    void connect_head();
     QAction* add_action(QMenu* menu, const QString& text, const char* name,
                         const QList<QKeySequence>& shortcuts, void (ClassTestWindow::*slot)());
 
@@ -81,7 +76,6 @@ private:
     void edit(ClassTest after, const QString& what, QObject* source = nullptr);
     // Shows `test` everywhere; the undo steps come through here.
     void show_test(const ClassTest& test);
-    void show_head();
     void set_column_widths();
     void changed();
     void update_title();
@@ -120,16 +114,7 @@ private:
 
     QUndoStack* undo_stack_;
     ClassTestTableModel* model_;
-    QLineEdit* subject_field_ = nullptr;
-    QLineEdit* class_field_ = nullptr;
-    QDateEdit* date_field_ = nullptr;
-    QComboBox* kind_box_ = nullptr;
-    QLabel* max_points_label_ = nullptr;
-    QLineEdit* max_points_field_ = nullptr;
-    QLabel* point_step_label_ = nullptr;
-    QComboBox* point_step_box_ = nullptr;
-    QLabel* dictation_kind_label_ = nullptr;
-    QComboBox* dictation_kind_box_ = nullptr;
+    ClassTestHeadForm* head_form_ = nullptr;
     KeyEditor* key_editor_ = nullptr;
     QTableView* table_ = nullptr;
     EvaluationPanel* panel_ = nullptr;

@@ -372,6 +372,34 @@ TEST_F(ClassTestWindowTest, failedTransferSaysHowManyRowsWentAndWhoFailed) {
     EXPECT_FALSE(window->test().transferred_at);
 }
 
+TEST_F(ClassTestWindowTest, headShowsTheFieldsOfItsKindAndKeepsTheLastMaximumThatWasANumber) {
+    open(class_of({{"Anna", "20"}}));
+    auto* max_points = child<QLineEdit>(window.get(), "max_points_field");
+    type_into(max_points, "4x");
+    // "4" was the last text that was a number.
+    EXPECT_EQ(window->test().head.max_points, 4.0);
+    EXPECT_EQ(text_of(max_points), "4x");
+    EXPECT_FALSE(max_points->toolTip().isEmpty());
+    type_into(max_points, "40");
+    EXPECT_EQ(window->test().head.max_points, 40.0);
+    EXPECT_TRUE(max_points->toolTip().isEmpty());
+
+    auto* kind = child<QComboBox>(window.get(), "kind_box");
+    auto* dictation_kind = child<QComboBox>(window.get(), "dictation_kind_box");
+    QTest::keyClick(kind, Qt::Key_Down);
+    EXPECT_EQ(window->test().head.kind, TestKind::Dictation);
+    EXPECT_FALSE(max_points->isVisible());
+    EXPECT_TRUE(dictation_kind->isVisible());
+    QTest::keyClick(dictation_kind, Qt::Key_Down);
+    EXPECT_EQ(window->test().head.dictation_kind, utf8(dictation_kind->itemText(1)));
+    window->undo_stack()->undo();
+    window->undo_stack()->undo();
+    EXPECT_EQ(window->test().head.kind, TestKind::Points);
+    EXPECT_TRUE(max_points->isVisible());
+    EXPECT_FALSE(dictation_kind->isVisible());
+    EXPECT_EQ(text_of(max_points), "40");
+}
+
 TEST_F(ClassTestWindowTest, windowAndPointsViewAgreeOnEveryGrade) {
     open(class_of({{"Anna", ""}}));
     auto* view = new PointsView(content.get(), settings, desktop);
