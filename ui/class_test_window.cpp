@@ -441,8 +441,8 @@ void ClassTestWindow::save_as() {
         fs::remove(*old, remove_error);
         if (remove_error) {
             desktop_.warning("Speichern unter",
-                             "Die Klassenarbeit ist gespeichert, aber die alte Datei „" +
-                                 path_to_utf8(*old) + "“ konnte nicht entfernt werden.");
+                             "Die Klassenarbeit ist gespeichert, aber die alte Datei " +
+                                 quoted_path(*old) + " konnte nicht entfernt werden.");
         }
     }
     update_title();
@@ -511,14 +511,14 @@ void ClassTestWindow::save_key_as_template() {
     }
     if (template_exists(name, kind) &&
         !desktop_.ask_yes_no("Vorlage ersetzen",
-                             "Die Vorlage „" + name + "“ gibt es schon. Ersetzen?")) {
+                             "Die Vorlage " + quoted_text(name) + " gibt es schon. Ersetzen?")) {
         return;
     }
     try {
         if (const std::optional<fs::path> kept = save_template(name, test_.key, kind)) {
             desktop_.warning("Vorlagen",
-                             "Die bisherige Vorlagendatei war nicht lesbar und wurde als „" +
-                                 path_to_utf8(*kept) + "“ aufbewahrt.");
+                             "Die bisherige Vorlagendatei war nicht lesbar und wurde als " +
+                                 quoted_path(*kept) + " aufbewahrt.");
         }
     } catch (const Error& error) {
         desktop_.error("Fehler", error.what());
@@ -556,8 +556,9 @@ void ClassTestWindow::transfer() {
     }
     if (outcome.failed_pupil) {
         desktop_.error("Fehler", std::to_string(outcome.rows_written) +
-                                     " Ergebnisse wurden übernommen. Beim Ergebnis von „" +
-                                     *outcome.failed_pupil + "“ ist ein Fehler aufgetreten:\n" +
+                                     " Ergebnisse wurden übernommen. Beim Ergebnis von " +
+                                     quoted_text(*outcome.failed_pupil) +
+                                     " ist ein Fehler aufgetreten:\n" +
                                      outcome.failure);
         return;
     }

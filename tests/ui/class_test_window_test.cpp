@@ -370,6 +370,14 @@ TEST_F(ClassTestWindowTest, failedTransferSaysHowManyRowsWentAndWhoFailed) {
               0u)
         << desktop.boxes.back().text;
     EXPECT_FALSE(window->test().transferred_at);
+
+    // A name of any length leaves the box a few lines long.
+    const std::string long_name(5000, 'x');
+    open(class_of({{long_name.c_str(), "12,5"}}));
+    trigger("transfer_action");
+    ASSERT_FALSE(desktop.boxes.empty());
+    EXPECT_LT(desktop.boxes.back().text.size(), 800u);
+    EXPECT_NE(desktop.boxes.back().text.find("…"), std::string::npos);
 }
 
 TEST_F(ClassTestWindowTest, headShowsTheFieldsOfItsKindAndKeepsTheLastMaximumThatWasANumber) {
