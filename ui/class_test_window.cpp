@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenuBar>
-#include <QTableView>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -29,6 +28,7 @@
 #include "ui/class_test_command.hpp"
 #include "ui/class_test_head_form.hpp"
 #include "ui/class_test_table_model.hpp"
+#include "ui/class_test_table_view.hpp"
 #include "ui/desktop_services.hpp"
 #include "ui/evaluation_panel.hpp"
 #include "ui/key_editor.hpp"
@@ -89,7 +89,7 @@ ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop, C
 
     auto* lower = new QHBoxLayout;
     lower->setSpacing(10);
-    table_ = new QTableView(content);
+    table_ = new ClassTestTableView(content);
     table_->setObjectName(QStringLiteral("class_test_table"));
     table_->setAccessibleName(QStringLiteral("Schülerinnen und Schüler"));
     table_->setModel(model_);
@@ -169,7 +169,11 @@ QAction* ClassTestWindow::add_action(QMenu* menu, const QString& text, const cha
     action->setObjectName(QLatin1String(name));
     action->setShortcuts(shortcuts);
     menu->addAction(action);
-    connect(action, &QAction::triggered, this, slot);
+    connect(action, &QAction::triggered, this, [this, slot] {
+        // Acting on the test takes a result along that is typed without Return.
+        table_->commit_typing();
+        (this->*slot)();
+    });
     return action;
 }
 
@@ -196,7 +200,10 @@ void ClassTestWindow::build_menus() {
     add_action(file_menu, QStringLiteral("In Ergebnistabelle übernehmen"), "transfer_action",
                {QKeySequence(Qt::CTRL | Qt::Key_T)}, &ClassTestWindow::transfer);
     file_menu->addSeparator();
-    new PrintoutMenu(file_menu, settings_, desktop_, [this] { return test_; });
+    new PrintoutMenu(file_menu, settings_, desktop_, [this] {
+        table_->commit_typing();
+        return test_;
+    });
     file_menu->addSeparator();
     auto* close_action = new QAction(QStringLiteral("Schließen"), this);
     close_action->setObjectName(QStringLiteral("close_action"));
@@ -211,7 +218,10 @@ void ClassTestWindow::build_menus() {
     undo_action->setObjectName(QStringLiteral("undo_action"));
     undo_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo_action->setEnabled(false);
-    connect(undo_action, &QAction::triggered, undo_stack_, &QUndoStack::undo);
+    connect(undo_action, &QAction::triggered, this, [this] {
+        table_->commit_typing();
+        undo_stack_->undo();
+    });
     connect(undo_stack_, &QUndoStack::canUndoChanged, undo_action, &QAction::setEnabled);
     edit_menu->addAction(undo_action);
     auto* redo_action = new QAction(QStringLiteral("Wiederholen"), this);
@@ -219,7 +229,10 @@ void ClassTestWindow::build_menus() {
     redo_action->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                QKeySequence(Qt::CTRL | Qt::Key_Y)});
     redo_action->setEnabled(false);
-    connect(redo_action, &QAction::triggered, undo_stack_, &QUndoStack::redo);
+    connect(redo_action, &QAction::triggered, this, [this] {
+        table_->commit_typing();
+        undo_stack_->redo();
+    });
     connect(undo_stack_, &QUndoStack::canRedoChanged, redo_action, &QAction::setEnabled);
     edit_menu->addAction(redo_action);
     edit_menu->addSeparator();
@@ -347,6 +360,7 @@ bool ClassTestWindow::write_now() {
 void ClassTestWindow::update_title() { setWindowTitle(qs(class_test_window_title(test_, dirty_))); }
 
 void ClassTestWindow::closeEvent(QCloseEvent* event) {
+    table_->commit_typing();
     if (dirty_ && !write_now()) {
         const bool leave = desktop_.ask_yes_no(
             "Klassenarbeit schließen",

@@ -13,7 +13,6 @@
 class QAction;
 class QKeySequence;
 class QMenu;
-class QTableView;
 class QUndoStack;
 
 namespace zensomat {
@@ -24,6 +23,7 @@ class KeyEditor;
 class Settings;
 class ClassTestHeadForm;
 class ClassTestTableModel;
+class ClassTestTableView;
 
 // One class test in a window of its own: the head, the key, the table of pupils graded live
 // and the evaluation beside it. Every edit is an undo step, and every change reaches the
@@ -116,7 +116,7 @@ private:
     ClassTestTableModel* model_;
     ClassTestHeadForm* head_form_ = nullptr;
     KeyEditor* key_editor_ = nullptr;
-    QTableView* table_ = nullptr;
+    ClassTestTableView* table_ = nullptr;
     EvaluationPanel* panel_ = nullptr;
 };
 

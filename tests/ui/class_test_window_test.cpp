@@ -380,6 +380,34 @@ TEST_F(ClassTestWindowTest, failedTransferSaysHowManyRowsWentAndWhoFailed) {
     EXPECT_NE(desktop.boxes.back().text.find("…"), std::string::npos);
 }
 
+TEST_F(ClassTestWindowTest, aResultTypedWithoutReturnGoesAlongWithTheNextActionOnTheTest) {
+    const auto ben = [this] {
+        for (const Pupil& pupil : window->test().pupils) {
+            if (pupil.name == "Ben") {
+                return pupil.result;
+            }
+        }
+        return std::string("no Ben");
+    };
+    for (const char* action : {"transfer_action", "sort_by_result_action", "undo_action"}) {
+        open(class_of({{"Anna", "40"}, {"Ben", ""}}));
+        set_cell(0, Column::Remark, "nachgeschrieben");  // something to undo
+        table->setCurrentIndex(cell(1, Column::Result));
+        table->edit(cell(1, Column::Result));
+        ASSERT_NE(editor(), nullptr);
+        QTest::keyClicks(editor(), "33");
+        trigger(action);
+        if (std::string(action) == "undo_action") {
+            // The typed result was a step of its own, and that step was undone.
+            EXPECT_EQ(ben(), "");
+            window->undo_stack()->redo();
+        }
+        EXPECT_EQ(ben(), "33") << action;
+        EXPECT_EQ(editor(), nullptr) << action;
+    }
+    EXPECT_EQ(desktop.boxes.front().text, "2 Ergebnisse wurden in die Ergebnistabelle übernommen.");
+}
+
 TEST_F(ClassTestWindowTest, headShowsTheFieldsOfItsKindAndKeepsTheLastMaximumThatWasANumber) {
     open(class_of({{"Anna", "20"}}));
     auto* max_points = child<QLineEdit>(window.get(), "max_points_field");
