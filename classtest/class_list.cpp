@@ -199,6 +199,18 @@ std::vector<PastedPupil> parse_pasted_pupils(std::string_view text) {
     return pupils;
 }
 
+std::vector<std::string> parse_pasted_results(std::string_view text) {
+    const std::string valid = is_valid_utf8(text) ? std::string(text) : from_windows_1252(text);
+    std::vector<std::string> results;
+    for_each_line(valid, [&](std::string_view line) {
+        results.push_back(clean_name(line.substr(0, line.find('\t'))));
+    });
+    while (!results.empty() && results.back().empty()) {
+        results.pop_back();
+    }
+    return results;
+}
+
 std::vector<std::string> pupil_names(const ClassTest& test) {
     std::vector<std::string> names;
     for (const Pupil& pupil : test.pupils) {

@@ -33,6 +33,11 @@ struct PastedPupil {
 // One pupil per line; blank lines and a heading line are skipped.
 std::vector<PastedPupil> parse_pasted_pupils(std::string_view text);
 
+// A column of results pasted onto the results, one per line, as typed (the first field of a
+// line with tabs). A blank line stands for a pupil without a result, as an empty cell of a
+// spreadsheet does; blank lines at the end stand for no one.
+std::vector<std::string> parse_pasted_results(std::string_view text);
+
 // The names of a class test's pupils, for "Namen aus früherer Klassenarbeit": in table order,
 // trimmed, without empty ones.
 std::vector<std::string> pupil_names(const ClassTest& test);

@@ -593,11 +593,11 @@ void ClassTestWindow::paste() {
         row < model_->pupil_rows()) {
         // A column of results from a spreadsheet fills the results from this pupil down.
         auto pupil = after.pupils.begin() + row;
-        for (const PastedPupil& line : parse_pasted_pupils(text)) {
+        for (const std::string& result : parse_pasted_results(text)) {
             if (pupil == after.pupils.end()) {
                 break;
             }
-            (pupil++)->result = line.name;
+            (pupil++)->result = result;
         }
         edit(std::move(after), QStringLiteral("Einfügen"));
         return;

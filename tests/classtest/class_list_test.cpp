@@ -59,6 +59,19 @@ TEST(PastedPupils, aTabPutsANumberIntoTheResult) {
     }
 }
 
+TEST(PastedResults, aBlankLineIsAPupilWithoutResultAndTheLastLineEndIsNoOne) {
+    const std::pair<std::string, Names> cases[] = {
+        {"12\n\n30\n", {"12", "", "30"}},
+        {"12\r\n\r\n30\r\n\r\n\r\n", {"12", "", "30"}},
+        {"\n 7,5 \tgut\n", {"", "7,5"}},
+        {"fehlt\n", {"fehlt"}},  // not a number: the cell says why
+        {"\n\n", {}},
+    };
+    for (const auto& [text, results] : cases) {
+        EXPECT_EQ(parse_pasted_results(text), results) << text;
+    }
+}
+
 TEST(PastedPupils, namesOfAnEarlierTestAreTakenInTableOrder) {
     ClassTest earlier;
     earlier.pupils = {{" Ben ", "3", false, "", 2}, {"", "4", false, "", 3}, {"Anna", "", true, "", 1}};

@@ -196,6 +196,19 @@ TEST_F(ClassTestWindowTest, pastedMessyListInsertsPupilsWithTheirResultsAtTheRow
     EXPECT_EQ(window->test().pupils.size(), 1u);
 }
 
+TEST_F(ClassTestWindowTest, pastedColumnOfResultsKeepsEachResultWithItsPupil) {
+    open(class_of({{"Anna", "5"}, {"Ben", "7"}, {"Cem", ""}, {"Dana", "9"}}));
+    QApplication::clipboard()->setText(QStringLiteral("12\r\n\r\n30\r\n"));
+    table->setCurrentIndex(cell(0, Column::Result));
+    trigger("paste_action");
+    std::vector<std::string> results;
+    for (const Pupil& pupil : window->test().pupils) {
+        results.push_back(pupil.result);
+    }
+    EXPECT_EQ(results, (std::vector<std::string>{"12", "", "30", "9"}));
+    EXPECT_EQ(window->undo_stack()->count(), 1);
+}
+
 TEST_F(ClassTestWindowTest, everyKindOfEditUndoesAndRedoesStepByStep) {
     open(class_of({{"Cem", "20"}, {"Anna", "45"}}));
     const std::vector<std::function<void()>> edits = {
