@@ -35,6 +35,7 @@
 #include "ui/one_shot_timer.hpp"
 #include "ui/printout_menu.hpp"
 #include "ui/qt_text.hpp"
+#include "ui/save_target.hpp"
 #include "ui/torn_row_notice.hpp"
 
 namespace zensomat {
@@ -429,14 +430,14 @@ void ClassTestWindow::save_as() {
     if (!chosen) {
         return;
     }
-    fs::path target = *chosen;
-    if (target.extension() != CLASS_TEST_EXTENSION) {
-        target += std::string(CLASS_TEST_EXTENSION);
-    }
+    const fs::path target = with_extension(*chosen, CLASS_TEST_EXTENSION);
     if (open_elsewhere_ && open_elsewhere_(target)) {
         desktop_.warning("Speichern unter", "Die Datei " + quoted_path(target) +
                                                 " ist in einem anderen Fenster geöffnet. "
                                                 "Bitte einen anderen Namen wählen.");
+        return;
+    }
+    if (!may_write_target(desktop_, "Speichern unter", *chosen, target)) {
         return;
     }
     try {

@@ -20,6 +20,7 @@
 #include "ui/printout_painter.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/result_slips_printout.hpp"
+#include "ui/save_target.hpp"
 
 namespace zensomat {
 
@@ -132,22 +133,24 @@ void PrintoutMenu::save_pdf(Printout printout) {
         return;
     }
     const std::string name(printout_name(printout));
-    std::optional<std::filesystem::path> chosen = desktop_.choose_save_file(
-        name + " als PDF speichern", suggested_path(printout, test), "PDF-Dateien (*.pdf)");
+    const std::string title = name + " als PDF speichern";
+    const std::optional<std::filesystem::path> chosen =
+        desktop_.choose_save_file(title, suggested_path(printout, test), "PDF-Dateien (*.pdf)");
     if (!chosen) {
         return;
     }
-    if (!chosen->has_extension()) {
-        *chosen += ".pdf";
+    const std::filesystem::path target = with_extension(*chosen, ".pdf");
+    if (!may_write_target(desktop_, title, *chosen, target)) {
+        return;
     }
     try {
-        write_file_atomically(*chosen, pdf_bytes(name + " – " + class_test_title(test), *paint));
+        write_file_atomically(target, pdf_bytes(name + " – " + class_test_title(test), *paint));
     } catch (const std::exception& error) {
         desktop_.error("Fehler", "Die PDF-Datei konnte nicht gespeichert werden:\n" +
                                      std::string(error.what()));
         return;
     }
-    open_pdf_in_viewer(desktop_, *chosen);
+    open_pdf_in_viewer(desktop_, target);
 }
 
 }  // namespace zensomat

@@ -588,6 +588,31 @@ TEST_F(ClassTestWindowsTest, saveAsMovesTheFile) {
     EXPECT_EQ(windows.window_for(home() / "neu.zkl"), window);
 }
 
+TEST_F(ClassTestWindowsTest, saveAsAsksBeforeReplacingTheFileThatTheAddedEndingNames) {
+    const fs::path other = home() / "mathe.zkl";
+    write_class_test(other, class_of({{"Cem", "30"}}));
+    const std::string other_bytes = read_file(other);
+    ClassTestWindows windows(settings, desktop);
+    ClassTestWindow* window = open_written(windows, "deutsch.zkl", "Anna");
+    ASSERT_NE(window, nullptr);
+    const auto save_as_mathe = [&](bool replace) {
+        desktop.boxes.clear();
+        desktop.answers.push_back(replace);
+        desktop.files.push_back(home() / "mathe");
+        child<QAction>(window, "save_as_action")->trigger();
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(desktop.boxes[0].text,
+                  "Die Datei „" + path_to_utf8(other) + "“ gibt es schon. Ersetzen?");
+    };
+    save_as_mathe(false);
+    EXPECT_EQ(read_file(other), other_bytes);
+    EXPECT_EQ(window->file(), home() / "deutsch.zkl");
+    save_as_mathe(true);
+    EXPECT_EQ(read_class_test(other), window->test());
+    EXPECT_EQ(window->file(), other);
+    EXPECT_FALSE(fs::exists(home() / "deutsch.zkl"));
+}
+
 TEST_F(ClassTestWindowsTest, saveAsRefusesAFileThatAnotherWindowHasOpen) {
     const fs::path first_file = home() / "erste.zkl";
     const fs::path second_file = home() / "zweite.zkl";

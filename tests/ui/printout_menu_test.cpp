@@ -258,6 +258,24 @@ TEST_F(PrintoutMenuTest, printingPaintsTheSlipsOnThePrinter) {
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
+TEST_F(PrintoutMenuTest, aNameWithoutThePdfEndingGetsItAndAnExistingFileIsAskedAbout) {
+    // A dot in the name is no ending: the file still gets its ".pdf".
+    const std::filesystem::path file = home() / "Schlüssel KA 2.1.pdf";
+    save("key_table", home() / "Schlüssel KA 2.1");
+    EXPECT_EQ(page_count(file), 1);
+    EXPECT_TRUE(desktop.boxes.empty());
+    const std::string first = read_file(file);
+    test.head.max_points = 40.0;
+    desktop.answers.push_back(false);
+    save("key_table", home() / "Schlüssel KA 2.1");
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].kind, "yes_no");
+    EXPECT_EQ(desktop.boxes[0].text,
+              "Die Datei „" + path_to_utf8(file) + "“ gibt es schon. Ersetzen?");
+    EXPECT_EQ(read_file(file), first);
+    EXPECT_EQ(desktop.opened_files.size(), 1u);
+}
+
 TEST_F(PrintoutMenuTest, aFailedWriteSaysWhyAndKeepsNothingHalfWritten) {
     const std::filesystem::path folder = home() / "schon ein Ordner.pdf";
     std::filesystem::create_directories(folder);
