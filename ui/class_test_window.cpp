@@ -50,6 +50,11 @@ using Column = ClassTestTableModel::Column;
 constexpr int WRITE_DELAY_MS = 1000;
 constexpr const char* CLASS_TEST_FILTER = "Klassenarbeiten (*.zkl)";
 
+// "1 Ergebnis wurde", "2 Ergebnisse wurden".
+std::string results_were(int count) {
+    return std::to_string(count) + (count == 1 ? " Ergebnis wurde" : " Ergebnisse wurden");
+}
+
 // The same test as far as the teacher's edits go: the time of the last transfer is a fact,
 // not an edit.
 bool same_edits(ClassTest a, const ClassTest& b) {
@@ -570,16 +575,16 @@ void ClassTestWindow::transfer() {
         changed();
     }
     if (outcome.failed_pupil) {
-        desktop_.error("Fehler", std::to_string(outcome.rows_written) +
-                                     " Ergebnisse wurden übernommen. Beim Ergebnis von " +
+        desktop_.error("Fehler", results_were(outcome.rows_written) +
+                                     " übernommen. Beim Ergebnis von " +
                                      quoted_text(*outcome.failed_pupil) +
                                      " ist ein Fehler aufgetreten:\n" +
                                      outcome.failure);
         return;
     }
     desktop_.information("In Ergebnistabelle übernehmen",
-                         std::to_string(outcome.rows_written) +
-                             " Ergebnisse wurden in die Ergebnistabelle übernommen.");
+                         results_were(outcome.rows_written) +
+                             " in die Ergebnistabelle übernommen.");
 }
 
 void ClassTestWindow::paste() {

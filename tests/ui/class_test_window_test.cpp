@@ -370,7 +370,7 @@ TEST_F(ClassTestWindowTest, transferAppendsRowsAsSingleCalculationsAndAsksTheSec
     EXPECT_EQ(read_file(points_log()), transferred);
 }
 
-TEST_F(ClassTestWindowTest, failedTransferSaysHowManyRowsWentAndWhoFailed) {
+TEST_F(ClassTestWindowTest, transferMessagesCountTheRowsThatWentAndNameWhoFailed) {
     open(class_of({{"Anna", "12,5"}, {"Ben", "40"}}));
     fs::create_directories(points_log());  // a folder where the log should be
     trigger("transfer_action");
@@ -384,7 +384,15 @@ TEST_F(ClassTestWindowTest, failedTransferSaysHowManyRowsWentAndWhoFailed) {
         << desktop.boxes.back().text;
     EXPECT_FALSE(window->test().transferred_at);
 
+    // One result is one.
+    fs::remove_all(points_log());
+    open(class_of({{"Anna", "12,5"}}));
+    trigger("transfer_action");
+    EXPECT_EQ(desktop.boxes.back().text, "1 Ergebnis wurde in die Ergebnistabelle übernommen.");
+
     // A name of any length leaves the box a few lines long.
+    fs::remove(points_log());
+    fs::create_directories(points_log());
     const std::string long_name(5000, 'x');
     open(class_of({{long_name.c_str(), "12,5"}}));
     trigger("transfer_action");
