@@ -243,6 +243,16 @@ TestKey default_test_key(TestKind kind) {
     return {std::string(name), own_points_key(), load_error_limits()};
 }
 
+std::string preset_name_of(const TestKey& key, TestKind kind) {
+    for (const KeyPreset& preset : key_presets(kind)) {
+        if (kind == TestKind::Points ? preset.key.percentages == key.percentages
+                                     : preset.key.limits == key.limits) {
+            return preset.name;
+        }
+    }
+    return std::string(CUSTOM_KEY_NAME);
+}
+
 std::optional<std::string> key_problem(const TestKey& key, TestKind kind) {
     if (kind == TestKind::Points) {
         for (int grade = 1; grade <= 6; ++grade) {

@@ -28,6 +28,10 @@ std::vector<KeyPreset> key_presets(TestKind kind);
 // The first preset: the program's own saved key.
 TestKey default_test_key(TestKind kind);
 
+// The name of the first preset of `kind` whose part for `kind` is the key's, or "Angepasst":
+// a key keeps both parts, but its name belongs to the kind it was chosen for.
+std::string preset_name_of(const TestKey& key, TestKind kind);
+
 // Why the key dialogs would refuse the part of `key` that grades `kind`, or nothing: points
 // strictly falling from 1 to 6 and finite, error limits finite and not falling.
 std::optional<std::string> key_problem(const TestKey& key, TestKind kind);

@@ -117,6 +117,9 @@ ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop, C
     head_form_->set_head_handler(
         [this](const TestHead& head, const QString& what, QObject* source) {
             ClassTest after = test_;
+            if (head.kind != after.head.kind) {
+                after.key.name = preset_name_of(after.key, head.kind);
+            }
             after.head = head;
             edit(std::move(after), what, source);
         });

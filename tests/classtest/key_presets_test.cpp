@@ -51,6 +51,22 @@ TEST(KeyPresets, offerTheProgramsOwnKeyTheFixedOnesAndTheTemplates) {
     EXPECT_EQ(dictation[1].key.percentages, OWN_KEY);
 }
 
+TEST(KeyPresets, aKeyIsNamedForEachKindAfterThePresetWithItsValues) {
+    save_percentage_key(OWN_KEY);
+    const TestKey ihk = key_presets(TestKind::Points).at(1).key;
+    EXPECT_EQ(preset_name_of(ihk, TestKind::Points), "IHK");
+    EXPECT_EQ(preset_name_of(ihk, TestKind::Dictation), "Eigene Notengrenzen");
+    ErrorLimits own_limits = default_error_limits();
+    own_limits[0].max_errors = 0.25;
+    save_error_limits(own_limits);
+    EXPECT_EQ(preset_name_of(ihk, TestKind::Dictation), "Standard");
+    TestKey changed = ihk;
+    changed.percentages[2] = 80.0;
+    changed.limits[1].max_errors += 0.5;
+    EXPECT_EQ(preset_name_of(changed, TestKind::Points), "Angepasst");
+    EXPECT_EQ(preset_name_of(changed, TestKind::Dictation), "Angepasst");
+}
+
 TEST(KeyPresets, savedTemplatesFollowByNameAndReplaceTheirNamesakes) {
     const TestKey strict{"Angepasst", {{1, 96.0}, {2, 86.0}, {3, 71.0}, {4, 51.0}, {5, 26.0}, {6, 0.0}},
                          default_error_limits()};

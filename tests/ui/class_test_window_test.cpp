@@ -445,6 +445,8 @@ TEST_F(ClassTestWindowTest, headShowsTheFieldsOfItsKindAndKeepsTheLastMaximumTha
     auto* dictation_kind = child<QComboBox>(window.get(), "dictation_kind_box");
     QTest::keyClick(kind, Qt::Key_Down);
     EXPECT_EQ(window->test().head.kind, TestKind::Dictation);
+    // The points key's name is no name for the error limits.
+    EXPECT_EQ(window->test().key.name, "Eigene Notengrenzen");
     EXPECT_FALSE(max_points->isVisible());
     EXPECT_TRUE(dictation_kind->isVisible());
     QTest::keyClick(dictation_kind, Qt::Key_Down);
@@ -452,6 +454,7 @@ TEST_F(ClassTestWindowTest, headShowsTheFieldsOfItsKindAndKeepsTheLastMaximumTha
     window->undo_stack()->undo();
     window->undo_stack()->undo();
     EXPECT_EQ(window->test().head.kind, TestKind::Points);
+    EXPECT_EQ(window->test().key.name, "Eigener Schlüssel");
     EXPECT_TRUE(max_points->isVisible());
     EXPECT_FALSE(dictation_kind->isVisible());
     EXPECT_EQ(text_of(max_points), "40");
