@@ -1,6 +1,7 @@
 #include "classtest/german_numbers.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/number_text.hpp"
 
@@ -28,6 +29,10 @@ std::string decimal_comma_text(double value, int decimals) {
 }
 
 std::string percent_text(double percent) { return decimal_comma_text(percent, 1) + " %"; }
+
+std::string reached_percent_text(double percent) {
+    return percent_text(std::floor(percent * 10.0) / 10.0);
+}
 
 std::string short_number_text(double value) {
     std::string text = without_negative_zero(number_text(value));

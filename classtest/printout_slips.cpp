@@ -22,7 +22,7 @@ std::string result_text(const ClassTest& test, const PupilEvaluation& evaluation
     }
     std::string text = value + " von " + short_number_text(test.head.max_points) + " Punkten";
     if (evaluation.percent) {
-        text += " (" + percent_text(*evaluation.percent) + ")";
+        text += " (" + reached_percent_text(*evaluation.percent) + ")";
     }
     return text;
 }

@@ -106,7 +106,7 @@ QVariant ClassTestTableModel::display(int row, Column column) const {
         case Column::Name: return qs(pupil.name);
         case Column::Result: return qs(pupil.result);
         case Column::Percent:
-            return has_grade && graded.percent ? qs(percent_text(*graded.percent)) : QString();
+            return has_grade && graded.percent ? qs(reached_percent_text(*graded.percent)) : QString();
         case Column::Grade:
             if (!has_grade) {
                 return QString();

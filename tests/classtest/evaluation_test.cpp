@@ -251,6 +251,14 @@ TEST(GermanNumbers, useTheDecimalCommaAndRoundHalvesToEven) {
     EXPECT_EQ(decimal_comma_text(-0.001, 2), "0,00");
     EXPECT_EQ(percent_text(11.0 / 30.0 * 100.0), "36,7 %");
     EXPECT_EQ(percent_text(6.25), "6,2 %");
+    // A pupil's share is cut: 23,5 of 49 points is not yet the 48 % of a 4-.
+    const std::pair<double, const char*> reached[] = {
+        {23.5 / 49.0 * 100.0, "47,9 %"}, {24.0 / 50.0 * 100.0, "48,0 %"},
+        {2.0 / 3.0 * 100.0, "66,6 %"},   {100.0, "100,0 %"},
+        {0.0, "0,0 %"}};
+    for (const auto& [percent, text] : reached) {
+        EXPECT_EQ(reached_percent_text(percent), text) << percent;
+    }
     EXPECT_EQ(short_number_text(50.0), "50");
     EXPECT_EQ(short_number_text(37.5), "37,5");
     EXPECT_EQ(short_number_text(-0.0), "0");

@@ -80,6 +80,14 @@ TEST(ResultSlips, oneSlipPerGradedPupilInTableOrder) {
     EXPECT_EQ(printed.distribution, std::nullopt);
     EXPECT_EQ(result_slips(sample_class(), true).distribution,
               "Notenspiegel: 1: 1 · 2: 1 · 3: 0 · 4: 1 · 5: 1 · 6: 1 · Durchschnitt: 3,60");
+
+    // A share is never rounded up onto the threshold that the result missed.
+    ClassTest close = sample_class();
+    close.head.max_points = 49.0;
+    close.pupils.back().result = "23,5";
+    const ResultSlip slip = result_slips(close, false).slips.back();
+    EXPECT_EQ(slip.result, "23,5 von 49 Punkten (47,9 %)");
+    EXPECT_EQ(slip.grade, "mangelhaft (5+)");
 }
 
 TEST(ResultSlips, dictationSlipsGiveTheErrors) {

@@ -474,6 +474,9 @@ TEST_F(ClassTestWindowTest, windowAndPointsViewAgreeOnEveryGrade) {
         EXPECT_EQ(shown(0, Column::Description), text_of(child<QLabel>(view, "grade_label")))
             << result;
     }
+    // The share is cut, as on the slips: 31,5 of 40 is 78,75 %.
+    set_cell(0, Column::Result, "31,5");
+    EXPECT_EQ(shown(0, Column::Percent), "78,7 %");
 }
 
 TEST_F(ClassTestWindowTest, namesComeFromAClassListOrAnEarlierTestAsOneStepEach) {
