@@ -109,11 +109,8 @@ void KeyEditor::reload_presets() {
 }
 
 void KeyEditor::build_fields(const TestKey& key, TestKind kind) {
-    for (QObject* child : values_->children()) {
-        if (child->isWidgetType()) {
-            delete child;
-        }
-    }
+    // A copy: deleting a child takes it out of the list that children() returns.
+    qDeleteAll(values_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     fields_.clear();
     const bool points = kind == TestKind::Points;
     auto* hint = new QLabel(points ? QStringLiteral("Prozent ab:") : QStringLiteral("Fehler bis:"),
