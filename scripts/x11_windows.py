@@ -226,34 +226,40 @@ class X:
         self.lib.XFlush(self.display)
 
 
-def free_display():
-    for number in range(70, 100):
-        if not os.path.exists(f"/tmp/.X{number}-lock") and \
-                not os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            return number
-    raise RuntimeError("no free X display number")
-
-
 @contextlib.contextmanager
 def own_xvfb(*options):
     """An Xvfb on a free display for the time of the with block; yields its name (":75"),
-    or None when Xvfb is not installed. Raises RuntimeError when it does not start."""
+    or None when Xvfb is not installed. Raises RuntimeError when it does not start.
+
+    The server picks the display itself and names it through -displayfd once it accepts
+    connections: two tests that looked for a free number at the same moment would both
+    take the same one, and the second would quietly use the first one's server."""
     xvfb = shutil.which("Xvfb")
     if not xvfb:
         yield None
         return
-    number = free_display()
-    server = subprocess.Popen([xvfb, f":{number}", "-screen", "0", "1280x1024x24",
-                               "-nolisten", "tcp", *options],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    reading, writing = os.pipe()
     try:
-        deadline = time.monotonic() + 10
-        while not os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            if time.monotonic() > deadline or server.poll() is not None:
-                raise RuntimeError("Xvfb did not start")
-            time.sleep(0.05)
-        yield f":{number}"
+        server = subprocess.Popen([xvfb, "-displayfd", str(writing), "-screen", "0",
+                                   "1280x1024x24", "-nolisten", "tcp", *options],
+                                  pass_fds=(writing,), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
     finally:
+        os.close(writing)
+    try:
+        number = b""
+        deadline = time.monotonic() + 10
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([reading], [], [], left)[0]:
+                raise RuntimeError("Xvfb did not start")
+            chunk = os.read(reading, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        yield f":{int(number)}"
+    finally:
+        os.close(reading)
         server.terminate()
         server.wait()
 
