@@ -30,9 +30,13 @@ std::string decimal_comma_text(double value, int decimals) {
 
 std::string percent_text(double percent) { return decimal_comma_text(percent, 1) + " %"; }
 
-std::string reached_percent_text(double percent) {
-    return percent_text(std::floor(percent * 10.0) / 10.0);
+double cut_to_tenths(double percent) {
+    // The share comes out of a division: 14,5 of 50 points arrives as 28.999…, which is 29.
+    // A shade of tolerance keeps exact tenths exact; real shares lie much farther apart.
+    return std::floor(percent * 10.0 + 1e-9) / 10.0;
 }
+
+std::string reached_percent_text(double percent) { return percent_text(cut_to_tenths(percent)); }
 
 std::string short_number_text(double value) {
     std::string text = without_negative_zero(number_text(value));

@@ -13,8 +13,10 @@ std::string decimal_comma_text(double value, int decimals);
 // "36,7 %": one decimal.
 std::string percent_text(double percent);
 
-// A pupil's share of the points, "47,9 %": one decimal, cut instead of rounded, so that it
-// never shows a threshold of the key that the result did not reach.
+// A share of the points cut to one decimal instead of rounded, so that it never shows a
+// threshold of the key that the result did not reach: 47,96 gives 47,9.
+double cut_to_tenths(double percent);
+// "47,9 %": the share cut to one decimal.
 std::string reached_percent_text(double percent);
 
 // The shortest text that reads back as the same double, without a ",0" for whole numbers:

@@ -62,11 +62,12 @@ std::string span_text(double lowest, double highest, const std::string& unit = "
     return short_number_text(lowest) + " – " + short_number_text(highest) + unit;
 }
 
+// Cut like the share on a pupil's slip, so that the two always agree.
 std::string percent_span_text(double lowest, double highest) {
     if (lowest == highest) {
-        return percent_text(lowest);
+        return reached_percent_text(lowest);
     }
-    return decimal_comma_text(lowest, 1) + " – " + percent_text(highest);
+    return decimal_comma_text(cut_to_tenths(lowest), 1) + " – " + reached_percent_text(highest);
 }
 
 }  // namespace

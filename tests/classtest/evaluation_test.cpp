@@ -254,7 +254,8 @@ TEST(GermanNumbers, useTheDecimalCommaAndRoundHalvesToEven) {
     // A pupil's share is cut: 23,5 of 49 points is not yet the 48 % of a 4-.
     const std::pair<double, const char*> reached[] = {
         {23.5 / 49.0 * 100.0, "47,9 %"}, {24.0 / 50.0 * 100.0, "48,0 %"},
-        {2.0 / 3.0 * 100.0, "66,6 %"},   {100.0, "100,0 %"},
+        {2.0 / 3.0 * 100.0, "66,6 %"},   {14.5 / 50.0 * 100.0, "29,0 %"},
+        {100.0, "100,0 %"},
         {0.0, "0,0 %"}};
     for (const auto& [percent, text] : reached) {
         EXPECT_EQ(reached_percent_text(percent), text) << percent;

@@ -97,6 +97,14 @@ TEST(KeyTable, aGradeThatNoResultReachesReadsDash) {
     }
 }
 
+// 23,5 of 49 points is 47,96 %: its line ends below the 48 % of the 4-, as its slip says.
+TEST(KeyTable, percentagesAreCutNotRoundedOntoTheNextThreshold) {
+    const KeyTable table = key_table(points_test(49.0, 0.5, default_percentage_key()));
+    EXPECT_EQ(line_of(table, "5+").range, "20,5 – 23,5");
+    EXPECT_EQ(line_of(table, "5+").percent_range, "41,8 – 47,9 %");
+    EXPECT_EQ(line_of(table, "4-").percent_range, "48,9 – 52,0 %");
+}
+
 TEST(KeyTable, dictationsListHalfErrorsAndTheLastLineIsOpen) {
     const KeyTable table = key_table(dictation_test(default_error_limits()));
     EXPECT_EQ(table.columns, (std::vector<std::string>{"Note", "Beschreibung", "Fehler"}));
