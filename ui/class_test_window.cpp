@@ -118,6 +118,7 @@ ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop, C
         [this](const TestHead& head, const QString& what, QObject* source) {
             ClassTest after = test_;
             if (head.kind != after.head.kind) {
+                // The key's name belongs to the kind it was chosen for.
                 after.key.name = preset_name_of(after.key, head.kind);
             }
             after.head = head;
