@@ -1,6 +1,7 @@
 #include "ui/class_test_table_model.hpp"
 
 #include <QColor>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -27,6 +28,21 @@ std::vector<ClassTestTableModel::Column> columns_of(TestKind kind) {
 
 }  // namespace
 
+namespace {
+
+// Whether `part` is `whole` with some pupils left out, told apart by their entry numbers.
+bool is_subsequence(const std::vector<Pupil>& part, const std::vector<Pupil>& whole) {
+    std::size_t next = 0;
+    for (const Pupil& pupil : whole) {
+        if (next < part.size() && part[next].entry_number == pupil.entry_number) {
+            ++next;
+        }
+    }
+    return next == part.size();
+}
+
+}  // namespace
+
 ClassTestTableModel::ClassTestTableModel(QObject* parent)
     : QAbstractTableModel(parent), columns_(columns_of(TestKind::Points)) {
     evaluation_ = evaluate(test_);
@@ -41,22 +57,60 @@ void ClassTestTableModel::set_test(const ClassTest& test) {
         endResetModel();
         return;
     }
-    const int old_rows = rowCount();
-    const int new_rows = static_cast<int>(test.pupils.size()) + 1;
-    if (new_rows > old_rows) {
-        beginInsertRows(QModelIndex(), old_rows, new_rows - 1);
-    } else if (new_rows < old_rows) {
-        beginRemoveRows(QModelIndex(), new_rows, old_rows - 1);
+    if (test.pupils.size() < test_.pupils.size() && is_subsequence(test.pupils, test_.pupils)) {
+        remove_missing_rows(test.pupils);
+    } else if (test.pupils.size() > test_.pupils.size() && !filling_empty_row_ &&
+               is_subsequence(test_.pupils, test.pupils)) {
+        insert_new_rows(test.pupils);
+    } else if (test.pupils.size() != test_.pupils.size()) {
+        // The empty row itself became the pupil, or the pupils changed beyond telling where:
+        // the rows count from the top, and a new empty row comes below the last.
+        const int old_rows = rowCount();
+        const int new_rows = static_cast<int>(test.pupils.size()) + 1;
+        if (new_rows > old_rows) {
+            beginInsertRows(QModelIndex(), old_rows, new_rows - 1);
+        } else {
+            beginRemoveRows(QModelIndex(), new_rows, old_rows - 1);
+        }
+        test_.pupils = test.pupils;
+        evaluation_ = evaluate(test_);
+        if (new_rows > old_rows) {
+            endInsertRows();
+        } else {
+            endRemoveRows();
+        }
     }
     test_ = test;
     evaluation_ = evaluate(test_);
-    if (new_rows > old_rows) {
-        endInsertRows();
-    } else if (new_rows < old_rows) {
-        endRemoveRows();
-    }
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+// Row by row, so that the cell being worked in and the selection stay with their pupils.
+void ClassTestTableModel::remove_missing_rows(const std::vector<Pupil>& kept) {
+    std::size_t next = kept.size();
+    for (std::size_t row = test_.pupils.size(); row-- > 0;) {
+        if (next > 0 && test_.pupils[row].entry_number == kept[next - 1].entry_number) {
+            --next;
+            continue;
+        }
+        beginRemoveRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
+        test_.pupils.erase(test_.pupils.begin() + static_cast<std::ptrdiff_t>(row));
+        evaluation_ = evaluate(test_);
+        endRemoveRows();
+    }
+}
+
+void ClassTestTableModel::insert_new_rows(const std::vector<Pupil>& all) {
+    for (std::size_t row = 0; row < all.size(); ++row) {
+        if (row < test_.pupils.size() && test_.pupils[row].entry_number == all[row].entry_number) {
+            continue;
+        }
+        beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
+        test_.pupils.insert(test_.pupils.begin() + static_cast<std::ptrdiff_t>(row), all[row]);
+        evaluation_ = evaluate(test_);
+        endInsertRows();
+    }
 }
 
 ClassTestTableModel::Column ClassTestTableModel::column_kind(int column) const {
@@ -236,6 +290,7 @@ bool ClassTestTableModel::setData(const QModelIndex& index, const QVariant& valu
         pupil.name = text;
         pupil.entry_number = next_entry_number(after);
         after.pupils.push_back(std::move(pupil));
+        const QScopedValueRollback<bool> filling(filling_empty_row_, true);
         edit(std::move(after), QStringLiteral("Neuer Schüler"));
         return true;
     }

@@ -24,8 +24,9 @@ public:
 
     explicit ClassTestTableModel(QObject* parent = nullptr);
 
-    // Shows `test` graded. Rows and columns stay where they are unless their number changes,
-    // so that the cell being worked in stays current.
+    // Shows `test` graded. Pupils inserted or removed are announced where they are, so that
+    // the cell being worked in and the selection stay with their pupils; other changes leave
+    // the rows where they are.
     void set_test(const ClassTest& test);
     const ClassTest& test() const { return test_; }
     const ClassEvaluation& evaluation() const { return evaluation_; }
@@ -50,11 +51,15 @@ public:
 private:
     QVariant display(int row, Column column) const;
     void edit(ClassTest after, const QString& what);
+    void remove_missing_rows(const std::vector<Pupil>& kept);
+    void insert_new_rows(const std::vector<Pupil>& all);
 
     ClassTest test_;
     ClassEvaluation evaluation_;
     std::vector<Column> columns_;
     EditHandler edit_handler_;
+    // A name typed into the empty row is being made a pupil.
+    bool filling_empty_row_ = false;
 };
 
 }  // namespace zensomat

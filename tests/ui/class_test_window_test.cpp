@@ -196,6 +196,41 @@ TEST_F(ClassTestWindowTest, pastedMessyListInsertsPupilsWithTheirResultsAtTheRow
     EXPECT_EQ(window->test().pupils.size(), 1u);
 }
 
+TEST_F(ClassTestWindowTest, theCellBeingWorkedInStaysWithItsRowWhenPupilsComeBeforeIt) {
+    const auto names = [this] {
+        std::vector<std::string> all;
+        for (const Pupil& pupil : window->test().pupils) {
+            all.push_back(pupil.name);
+        }
+        return all;
+    };
+    open(class_of({{"Anna", ""}}));
+    // Pasted onto the empty row: Delete afterwards removes no one.
+    table->setCurrentIndex(cell(1, Column::Name));
+    QApplication::clipboard()->setText(QStringLiteral("Ben\nCarl\n"));
+    trigger("paste_action");
+    trigger("remove_pupils_action");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Anna", "Ben", "Carl"}));
+    // Imported while on the empty row: the next name typed is a new pupil.
+    write_file(home() / "liste.txt", "Dora\nEmil\n");
+    desktop.files.push_back(home() / "liste.txt");
+    trigger("import_list_action");
+    EXPECT_EQ(table->currentIndex().row(), model->pupil_rows());
+    ASSERT_TRUE(model->setData(table->currentIndex(), QStringLiteral("Fritz")));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Anna", "Ben", "Carl", "Dora", "Emil", "Fritz"}));
+    // A name typed into the empty row stays current in the row it became.
+    EXPECT_EQ(table->currentIndex().row(), 5);
+    // Two pupils apart from each other go and come back: the cell stays on Emil.
+    table->setCurrentIndex(cell(4, Column::Result));
+    ClassTest without = window->test();
+    without.pupils.erase(without.pupils.begin() + 3);
+    without.pupils.erase(without.pupils.begin() + 1);
+    model->set_test(without);
+    EXPECT_EQ(table->currentIndex().row(), 2);
+    model->set_test(window->test());
+    EXPECT_EQ(table->currentIndex().row(), 4);
+}
+
 TEST_F(ClassTestWindowTest, pastedColumnOfResultsKeepsEachResultWithItsPupil) {
     open(class_of({{"Anna", "5"}, {"Ben", "7"}, {"Cem", ""}, {"Dana", "9"}}));
     QApplication::clipboard()->setText(QStringLiteral("12\r\n\r\n30\r\n"));
