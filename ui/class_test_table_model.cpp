@@ -14,7 +14,6 @@ namespace zensomat {
 
 namespace {
 
-
 std::vector<ClassTestTableModel::Column> columns_of(TestKind kind) {
     using Column = ClassTestTableModel::Column;
     std::vector<Column> columns = {Column::Number, Column::Name,  Column::Result,
@@ -25,10 +24,6 @@ std::vector<ClassTestTableModel::Column> columns_of(TestKind kind) {
     }
     return columns;
 }
-
-}  // namespace
-
-namespace {
 
 // Whether `part` is `whole` with some pupils left out, told apart by their entry numbers.
 bool is_subsequence(const std::vector<Pupil>& part, const std::vector<Pupil>& whole) {
