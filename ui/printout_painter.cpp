@@ -61,6 +61,9 @@ QFont PrintoutPainter::font(double size, bool bold) const {
     QFont font(family_);
     font.setPointSizeF(size);
     font.setBold(bold);
+    // A PDF's text is read back from its glyphs: the ligature of "ff" in "Hoffmann" would
+    // come back as one character. Scripts that need shaping to be legible keep it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

@@ -18,11 +18,13 @@ namespace {
 
 using Box = FakeDesktopServices::Box;
 
-// Names in the scripts a German class has, and a Yoruba one whose grave accent has no
-// precomposed letter with the dotted O, so that it stays a combining mark (U+0300).
+// Names in the scripts a German class has, a Yoruba one whose grave accent has no
+// precomposed letter with the dotted O, so that it stays a combining mark (U+0300), and
+// German ones that a font would print with ligatures (ff, ffi, fl).
 const std::vector<std::string> WORLD_NAMES = {
     "Şükrü Yıldız", "İlkay Güneş",  "Łucja Wąs", "Čeněk Řezníček", "Ελένη Παπαδοπούλου",
-    "Алексей Смирнов", "\xe1\xbb\x8c\xcc\x80l\xc3\xa1 Ad\xc3\xa9"};
+    "Алексей Смирнов", "\xe1\xbb\x8c\xcc\x80l\xc3\xa1 Ad\xc3\xa9", "Steffi Hoffmann",
+    "Raffael Pflüger"};
 
 // 30 pupils with 50, 48,5, 47 … 6,5 points: the names above first; one absent, one without
 // a result. With the IHK key 13 of the 28 graded papers are 5 or 6 (under 25 points).
