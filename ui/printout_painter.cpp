@@ -10,6 +10,7 @@
 
 #include "classtest/printout_head.hpp"
 #include "common/errors.hpp"
+#include "common/unicode.hpp"
 #include "ui/qt_text.hpp"
 
 namespace zensomat {
@@ -72,6 +73,25 @@ double PrintoutPainter::text_height(const std::string& text, const QFont& font,
     const QFontMetricsF metrics(font, &device_);
     const QRectF box = metrics.boundingRect(QRectF(0, 0, width * scale_, 1e9), WRAP, qs(text));
     return std::max(box.height(), metrics.height()) / scale_;
+}
+
+std::string PrintoutPainter::fitted_text(const std::string& text, const QFont& font,
+                                         double width, double height) const {
+    if (text_height(text, font, width) <= height) {
+        return text;
+    }
+    const auto shortened = [&text](std::size_t code_points) {
+        return std::string(strip_spaces(first_code_points(text, code_points))) + "…";
+    };
+    // The longest start that fits with its "…"; heights grow with the text's length.
+    std::size_t fits = 0;
+    std::size_t too_long = count_code_points(text);
+    while (too_long - fits > 1) {
+        const std::size_t middle = fits + (too_long - fits) / 2;
+        (text_height(shortened(middle), font, width) <= height ? fits : too_long) = middle;
+    }
+    const std::string shown = shortened(fits);
+    return text_height(shown, font, width) <= height ? shown : std::string();
 }
 
 void PrintoutPainter::text_in(double x, double top, double width, double height,

@@ -42,6 +42,10 @@ public:
     QFont font(double size, bool bold = false) const;
     // Height of `text` wrapped at `width` points.
     double text_height(const std::string& text, const QFont& font, double width) const;
+    // `text` as far as it fits into `height` points wrapped at `width`, ended with "…" when it
+    // had to be shortened; empty when not even that fits.
+    std::string fitted_text(const std::string& text, const QFont& font, double width,
+                            double height) const;
     // Draws `text` wrapped inside the box, clipped to it.
     void text_in(double x, double top, double width, double height, const std::string& text,
                  const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);

@@ -9,33 +9,37 @@ namespace {
 
 constexpr double SLIP_MARGIN = 28.0;  // inside each quarter, clear of the cut
 
-// Draws the slip in the quarter from `top`, line by line; a remark too long for the quarter
-// is cut at its bottom rather than spill onto the next slip.
+// Draws the slip in the quarter from `top`, line by line. A remark too long for the quarter
+// is shortened with "…" at a line's end, so that it neither spills onto the next slip nor
+// takes the place of the class's distribution below it.
 void paint_slip(PrintoutPainter& painter, const ResultSlip& slip,
                 const std::optional<std::string>& distribution, double top, double height) {
     const double x = SLIP_MARGIN + 14;
     const double width = painter.page_width() - 2 * x;
     const double bottom = top + height - SLIP_MARGIN / 2;
+    const QFont distribution_font = painter.font(9);
+    const double reserved =
+        distribution ? painter.text_height(*distribution, distribution_font, width) + 3 : 0.0;
     double y = top + SLIP_MARGIN / 2;
-    const auto put = [&](const std::string& text, const QFont& font) {
-        if (text.empty() || y >= bottom) {
+    const auto put = [&](const std::string& text, const QFont& font, double limit) {
+        const std::string shown = painter.fitted_text(text, font, width, limit - y);
+        if (shown.empty()) {
             return;
         }
-        const double needed = painter.text_height(text, font, width);
-        const double shown = std::min(needed, bottom - y);
-        painter.text_in(x, y, width, shown, text, font);
-        y += shown + 3;
+        const double used = painter.text_height(shown, font, width);
+        painter.text_in(x, y, width, used, shown, font);
+        y += used + 3;
     };
-    put(slip.name, painter.font(14, true));
-    put(slip.head_line, painter.font(9));
+    put(slip.name, painter.font(14, true), bottom - reserved);
+    put(slip.head_line, painter.font(9), bottom - reserved);
     y += 4;
-    put("Ergebnis: " + slip.result, painter.font(11));
-    put("Note: " + slip.grade, painter.font(11, true));
+    put("Ergebnis: " + slip.result, painter.font(11), bottom - reserved);
+    put("Note: " + slip.grade, painter.font(11, true), bottom - reserved);
     if (!slip.remark.empty()) {
-        put("Bemerkung: " + slip.remark, painter.font(10));
+        put("Bemerkung: " + slip.remark, painter.font(10), bottom - reserved);
     }
     if (distribution) {
-        put(*distribution, painter.font(9));
+        put(*distribution, distribution_font, bottom);
     }
 }
 

@@ -243,6 +243,22 @@ TEST_F(PrintoutMenuTest, slipsAsPdfKeepEveryNameAndEverySlipWhole) {
     expect_whole_slips(file, false);
 }
 
+TEST_F(PrintoutMenuTest, aLongRemarkIsShortenedAndLeavesTheDistributionOnItsSlip) {
+    std::string remark;
+    for (int i = 0; i < 80; ++i) {
+        remark += "Sehr gründlich gearbeitet. ";
+    }
+    test.pupils[0].remark = remark;
+    child<QAction>(menu, "slips_distribution_action")->setChecked(true);
+    const std::filesystem::path file = home() / "lang.pdf";
+    save("slips", file);
+    const std::vector<std::string> pages = pages_of(file);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(occurrences(pages[0], "Notenspiegel: 1: "), SLIPS_PER_PAGE) << pages[0];
+    EXPECT_EQ(occurrences(pages[0], "…"), 1) << pages[0];
+    EXPECT_LT(occurrences(pages[0], "gründlich"), 80);
+}
+
 // The print dialog gets the same pages; here its printer writes a PDF file.
 TEST_F(PrintoutMenuTest, printingPaintsTheSlipsOnThePrinter) {
     child<QAction>(menu, "slips_distribution_action")->setChecked(true);
