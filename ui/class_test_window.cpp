@@ -224,27 +224,17 @@ void ClassTestWindow::build_menus() {
     QMenu* edit_menu = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
     edit_menu->setObjectName(QStringLiteral("edit_menu"));
     // Fixed texts: the stack's own actions would add the step's name.
-    auto* undo_action = new QAction(QStringLiteral("Rückgängig"), this);
-    undo_action->setObjectName(QStringLiteral("undo_action"));
-    undo_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* undo_action = add_action(edit_menu, QStringLiteral("Rückgängig"), "undo_action",
+                                      {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                                      &ClassTestWindow::undo);
     undo_action->setEnabled(false);
-    connect(undo_action, &QAction::triggered, this, [this] {
-        table_->commit_typing();
-        undo_stack_->undo();
-    });
     connect(undo_stack_, &QUndoStack::canUndoChanged, undo_action, &QAction::setEnabled);
-    edit_menu->addAction(undo_action);
-    auto* redo_action = new QAction(QStringLiteral("Wiederholen"), this);
-    redo_action->setObjectName(QStringLiteral("redo_action"));
-    redo_action->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                               QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    QAction* redo_action = add_action(edit_menu, QStringLiteral("Wiederholen"), "redo_action",
+                                      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                       QKeySequence(Qt::CTRL | Qt::Key_Y)},
+                                      &ClassTestWindow::redo);
     redo_action->setEnabled(false);
-    connect(redo_action, &QAction::triggered, this, [this] {
-        table_->commit_typing();
-        undo_stack_->redo();
-    });
     connect(undo_stack_, &QUndoStack::canRedoChanged, redo_action, &QAction::setEnabled);
-    edit_menu->addAction(redo_action);
     edit_menu->addSeparator();
     // Paste and Delete act on the table; inside a field they stay the field's own.
     QAction* paste_action = add_action(edit_menu, QStringLiteral("Einfügen"), "paste_action",
@@ -651,6 +641,9 @@ void ClassTestWindow::remove_pupils() {
     edit(std::move(after), QStringLiteral("Schüler entfernen"));
     select_cell(std::min(*rows.begin(), model_->pupil_rows()), column);
 }
+
+void ClassTestWindow::undo() { undo_stack_->undo(); }
+void ClassTestWindow::redo() { undo_stack_->redo(); }
 
 void ClassTestWindow::move_up() { move_pupil(-1); }
 void ClassTestWindow::move_down() { move_pupil(1); }

@@ -93,6 +93,8 @@ private:
     void transfer();
     void paste();
     void remove_pupils();
+    void undo();
+    void redo();
     void move_up();
     void move_down();
     void move_pupil(int by);
