@@ -144,6 +144,11 @@ bool is_number(std::string_view text) {
     }
 }
 
+// What the clipboard holds: UTF-8, or else what Windows programs copy.
+std::string pasted_text(std::string_view text) {
+    return is_valid_utf8(text) ? std::string(text) : from_windows_1252(text);
+}
+
 }  // namespace
 
 std::vector<std::string> parse_class_list(std::string_view bytes) {
@@ -174,7 +179,7 @@ std::vector<std::string> read_class_list(const std::filesystem::path& path) {
 }
 
 std::vector<PastedPupil> parse_pasted_pupils(std::string_view text) {
-    const std::string valid = is_valid_utf8(text) ? std::string(text) : from_windows_1252(text);
+    const std::string valid = pasted_text(text);
     std::vector<PastedPupil> pupils;
     bool first = true;
     for_each_line(valid, [&](std::string_view line) {
@@ -200,7 +205,7 @@ std::vector<PastedPupil> parse_pasted_pupils(std::string_view text) {
 }
 
 std::vector<std::string> parse_pasted_results(std::string_view text) {
-    const std::string valid = is_valid_utf8(text) ? std::string(text) : from_windows_1252(text);
+    const std::string valid = pasted_text(text);
     std::vector<std::string> results;
     for_each_line(valid, [&](std::string_view line) {
         results.push_back(clean_name(line.substr(0, line.find('\t'))));

@@ -20,6 +20,7 @@ void paint_slip(PrintoutPainter& painter, const ResultSlip& slip,
     const QFont distribution_font = painter.font(9);
     const double reserved =
         distribution ? painter.text_height(*distribution, distribution_font, width) + 3 : 0.0;
+    const double text_bottom = bottom - reserved;
     double y = top + SLIP_MARGIN / 2;
     const auto put = [&](const std::string& text, const QFont& font, double limit) {
         const std::string shown = painter.fitted_text(text, font, width, limit - y);
@@ -30,13 +31,13 @@ void paint_slip(PrintoutPainter& painter, const ResultSlip& slip,
         painter.text_in(x, y, width, used, shown, font);
         y += used + 3;
     };
-    put(slip.name, painter.font(14, true), bottom - reserved);
-    put(slip.head_line, painter.font(9), bottom - reserved);
+    put(slip.name, painter.font(14, true), text_bottom);
+    put(slip.head_line, painter.font(9), text_bottom);
     y += 4;
-    put("Ergebnis: " + slip.result, painter.font(11), bottom - reserved);
-    put("Note: " + slip.grade, painter.font(11, true), bottom - reserved);
+    put("Ergebnis: " + slip.result, painter.font(11), text_bottom);
+    put("Note: " + slip.grade, painter.font(11, true), text_bottom);
     if (!slip.remark.empty()) {
-        put("Bemerkung: " + slip.remark, painter.font(10), bottom - reserved);
+        put("Bemerkung: " + slip.remark, painter.font(10), text_bottom);
     }
     if (distribution) {
         put(*distribution, distribution_font, bottom);
