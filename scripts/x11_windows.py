@@ -264,6 +264,22 @@ def own_xvfb(*options):
         server.wait()
 
 
+def program_environment(display, home, **variables):
+    """The environment in which a test runs the program on `display` with `home` as its
+    home folder, plus `variables`: the real platform instead of the offscreen one, and a
+    session bus address that leads nowhere.
+
+    Without any address, libdbus forks to start a bus for the display when the first
+    window asks for the accessibility bridge. Under AddressSanitizer the forked child can
+    wait for ever on an allocator lock that another thread held at the fork, and the
+    program waits for the child: about one start in twenty never showed a window."""
+    environment = dict(os.environ, HOME=home, DISPLAY=display,
+                       DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(home, "no-bus"),
+                       **variables)
+    environment.pop("QT_QPA_PLATFORM", None)
+    return environment
+
+
 def end_programs(programs):
     """Kills the programs that still run and prints what each of them wrote, so that a
     failed test shows the program's own words."""

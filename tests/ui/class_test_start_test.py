@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from x11_windows import X, run_window_test  # noqa: E402
+from x11_windows import X, program_environment, run_window_test  # noqa: E402
 
 SPLASH_TITLE = "Zensomat - Kreidora"
 
@@ -51,8 +51,7 @@ def check(display, home, apps, program, template):
     write_test(template, first, "Brüche", "6b")
     write_test(template, second, "Herbst", "3a")
     first_title, second_title = "Brüche 6b – Klassenarbeit", "Herbst 3a – Klassenarbeit"
-    environment = dict(os.environ, HOME=home, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
-    environment.pop("QT_QPA_PLATFORM", None)
+    environment = program_environment(display, home, XDG_RUNTIME_DIR=runtime)
 
     def start(*files):
         app = subprocess.Popen([program, *files], env=environment, cwd=home,

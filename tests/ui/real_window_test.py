@@ -15,7 +15,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from x11_windows import X, run_window_test  # noqa: E402
+from x11_windows import X, program_environment, run_window_test  # noqa: E402
 
 SPLASH_TITLE = "Zensomat - Kreidora"
 OPAQUE = 0xFFFFFFFF
@@ -27,10 +27,8 @@ def check_blocked_config(display, home, program):
     os.mkdir(blocked)
     with open(os.path.join(blocked, ".zensomat"), "w", encoding="utf-8") as handle:
         handle.write("not a folder\n")
-    environment = dict(os.environ, HOME=blocked, DISPLAY=display)
-    environment.pop("QT_QPA_PLATFORM", None)
-    result = subprocess.run([program], env=environment, cwd=blocked, capture_output=True,
-                            timeout=30)
+    result = subprocess.run([program], env=program_environment(display, blocked), cwd=blocked,
+                            capture_output=True, timeout=30)
     said = result.stderr.decode("utf-8", "replace")
     if result.returncode != 1 or "Zensomat kann nicht starten: " not in said:
         raise AssertionError(f"with a file in place of the config folder the program ended "
@@ -39,10 +37,8 @@ def check_blocked_config(display, home, program):
 
 def check(display, home, apps, program, title):
     check_blocked_config(display, home, program)
-    environment = dict(os.environ, HOME=home, DISPLAY=display)
-    environment.pop("QT_QPA_PLATFORM", None)
     started = time.monotonic()
-    app = subprocess.Popen([program], env=environment, cwd=home,
+    app = subprocess.Popen([program], env=program_environment(display, home), cwd=home,
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     apps.append(app)
     x = X(display)
