@@ -21,14 +21,21 @@ from x11_windows import X, program_environment, run_window_test  # noqa: E402
 SPLASH_TITLE = "Zensomat - Kreidora"
 
 
-def wait_until(condition, limit, what):
+def wait_until(condition, limit, what, describe=lambda: ""):
+    """`describe` adds what the screen and the program show when the wait fails."""
     deadline = time.monotonic() + limit
     while time.monotonic() < deadline:
         found = condition()
         if found:
             return found
         time.sleep(0.05)
-    raise AssertionError(f"{what} within {limit} s")
+    raise AssertionError(f"{what} within {limit} s{describe()}")
+
+
+def state_of(x, app):
+    titles = sorted(x.title(window) or "" for window in x.children(x.root) if x.viewable(window))
+    running = "still runs" if app.poll() is None else f"ended with {app.poll()}"
+    return f" (the program {running}; windows on screen: {titles})"
 
 
 def count_viewable(x, title):
@@ -62,7 +69,7 @@ def check(display, home, apps, program, template):
     x = X(display)
     running = start(first)
     wait_until(lambda: count_viewable(x, first_title) == 1, 30,
-               f"no window titled {first_title!r}")
+               f"no window titled {first_title!r}", lambda: state_of(x, running))
 
     # Another file: the running program takes it, the new one shows nothing and ends.
     handing = start(second)
@@ -92,7 +99,7 @@ def check(display, home, apps, program, template):
         json.load(file)
     reopened = start(first)
     wait_until(lambda: count_viewable(x, first_title) == 1, 30,
-               "the file did not open again after kill -9")
+               "the file did not open again after kill -9", lambda: state_of(x, reopened))
     main_window = wait_until(
         lambda: next((window for window in x.children(x.root) if x.viewable(window) and
                       (x.title(window) or "").startswith(SPLASH_TITLE + "  –  v")), None),
