@@ -68,7 +68,7 @@ void ClassTestTableModel::set_test(const ClassTest& test) {
             beginRemoveRows(QModelIndex(), new_rows, old_rows - 1);
         }
         test_.pupils = test.pupils;
-        evaluation_ = evaluate(test_);
+        evaluation_.pupils.resize(test_.pupils.size());
         if (new_rows > old_rows) {
             endInsertRows();
         } else {
@@ -82,6 +82,8 @@ void ClassTestTableModel::set_test(const ClassTest& test) {
 }
 
 // Row by row, so that the cell being worked in and the selection stay with their pupils.
+// The grades move with their rows, and a new row has none until set_test grades the class
+// once, before anything is painted.
 void ClassTestTableModel::remove_missing_rows(const std::vector<Pupil>& kept) {
     std::size_t next = kept.size();
     for (std::size_t row = test_.pupils.size(); row-- > 0;) {
@@ -89,9 +91,10 @@ void ClassTestTableModel::remove_missing_rows(const std::vector<Pupil>& kept) {
             --next;
             continue;
         }
+        const auto offset = static_cast<std::ptrdiff_t>(row);
         beginRemoveRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
-        test_.pupils.erase(test_.pupils.begin() + static_cast<std::ptrdiff_t>(row));
-        evaluation_ = evaluate(test_);
+        test_.pupils.erase(test_.pupils.begin() + offset);
+        evaluation_.pupils.erase(evaluation_.pupils.begin() + offset);
         endRemoveRows();
     }
 }
@@ -101,9 +104,10 @@ void ClassTestTableModel::insert_new_rows(const std::vector<Pupil>& all) {
         if (row < test_.pupils.size() && test_.pupils[row].entry_number == all[row].entry_number) {
             continue;
         }
+        const auto offset = static_cast<std::ptrdiff_t>(row);
         beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
-        test_.pupils.insert(test_.pupils.begin() + static_cast<std::ptrdiff_t>(row), all[row]);
-        evaluation_ = evaluate(test_);
+        test_.pupils.insert(test_.pupils.begin() + offset, all[row]);
+        evaluation_.pupils.insert(evaluation_.pupils.begin() + offset, PupilEvaluation{});
         endInsertRows();
     }
 }
