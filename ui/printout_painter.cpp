@@ -75,10 +75,11 @@ double PrintoutPainter::text_height(const std::string& text, const QFont& font,
     return std::max(box.height(), metrics.height()) / scale_;
 }
 
-std::string PrintoutPainter::fitted_text(const std::string& text, const QFont& font,
-                                         double width, double height) const {
-    if (text_height(text, font, width) <= height) {
-        return text;
+PrintoutPainter::FittedText PrintoutPainter::fitted_text(const std::string& text,
+                                                         const QFont& font, double width,
+                                                         double height) const {
+    if (const double whole = text_height(text, font, width); whole <= height) {
+        return {text, whole};
     }
     const auto shortened = [&text](std::size_t code_points) {
         return std::string(strip_spaces(first_code_points(text, code_points))) + "…";
@@ -90,8 +91,12 @@ std::string PrintoutPainter::fitted_text(const std::string& text, const QFont& f
         const std::size_t middle = fits + (too_long - fits) / 2;
         (text_height(shortened(middle), font, width) <= height ? fits : too_long) = middle;
     }
-    const std::string shown = shortened(fits);
-    return text_height(shown, font, width) <= height ? shown : std::string();
+    std::string shown = shortened(fits);
+    const double used = text_height(shown, font, width);
+    if (used > height) {
+        return {};
+    }
+    return {std::move(shown), used};
 }
 
 void PrintoutPainter::text_in(double x, double top, double width, double height,

@@ -43,9 +43,13 @@ public:
     // Height of `text` wrapped at `width` points.
     double text_height(const std::string& text, const QFont& font, double width) const;
     // `text` as far as it fits into `height` points wrapped at `width`, ended with "…" when it
-    // had to be shortened; empty when not even that fits.
-    std::string fitted_text(const std::string& text, const QFont& font, double width,
-                            double height) const;
+    // had to be shortened, with the height it takes; empty when not even that fits.
+    struct FittedText {
+        std::string text;
+        double height = 0.0;
+    };
+    FittedText fitted_text(const std::string& text, const QFont& font, double width,
+                           double height) const;
     // Draws `text` wrapped inside the box, clipped to it.
     void text_in(double x, double top, double width, double height, const std::string& text,
                  const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);

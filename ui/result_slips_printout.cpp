@@ -23,13 +23,12 @@ void paint_slip(PrintoutPainter& painter, const ResultSlip& slip,
     const double text_bottom = bottom - reserved;
     double y = top + SLIP_MARGIN / 2;
     const auto put = [&](const std::string& text, const QFont& font, double limit) {
-        const std::string shown = painter.fitted_text(text, font, width, limit - y);
-        if (shown.empty()) {
+        const PrintoutPainter::FittedText shown = painter.fitted_text(text, font, width, limit - y);
+        if (shown.text.empty()) {
             return;
         }
-        const double used = painter.text_height(shown, font, width);
-        painter.text_in(x, y, width, used, shown, font);
-        y += used + 3;
+        painter.text_in(x, y, width, shown.height, shown.text, font);
+        y += shown.height + 3;
     };
     put(slip.name, painter.font(14, true), text_bottom);
     put(slip.head_line, painter.font(9), text_bottom);
