@@ -136,17 +136,23 @@ void ClassTestHeadForm::connect_fields() {
 void ClassTestHeadForm::max_points_typed(const QString& text) {
     try {
         const double max_points = parse_decimal_input(utf8(text));
-        max_points_field_->setStyleSheet(QString());
-        max_points_field_->setToolTip(QString());
+        show_max_points_problem(QString());
         TestHead after = head_;
         after.max_points = max_points;
         report(after, QStringLiteral("Maximalpunkte"), max_points_field_);
     } catch (const Error& error) {
         // The table keeps grading with the last maximum that was a number.
-        max_points_field_->setStyleSheet(
-            QStringLiteral("color: %1;").arg(QLatin1String(WARNING_COLOUR)));
-        max_points_field_->setToolTip(qs(error.what()));
+        show_max_points_problem(qs(error.what()));
     }
+}
+
+void ClassTestHeadForm::show_max_points_problem(const QString& problem) {
+    if (problem.isEmpty()) {
+        max_points_field_->setStyleSheet(QString());
+    } else {
+        set_text_colour(max_points_field_, WARNING_COLOUR);
+    }
+    max_points_field_->setToolTip(problem);
 }
 
 void ClassTestHeadForm::show_head(const TestHead& head) {
@@ -170,8 +176,7 @@ void ClassTestHeadForm::show_head(const TestHead& head) {
     }
     if (!shows_max) {
         max_points_field_->setText(qs(short_number_text(head.max_points)));
-        max_points_field_->setStyleSheet(QString());
-        max_points_field_->setToolTip(QString());
+        show_max_points_problem(QString());
     }
     point_step_box_->setCurrentIndex(index_of(POINT_STEPS, head.point_step));
     dictation_kind_box_->setCurrentIndex(index_of(DICTATION_KINDS, head.dictation_kind));

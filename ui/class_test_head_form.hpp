@@ -39,6 +39,8 @@ private:
     void connect_fields();
     void report(const TestHead& after, const QString& what, QObject* source = nullptr);
     void max_points_typed(const QString& text);
+    // An empty problem clears the warning.
+    void show_max_points_problem(const QString& problem);
 
     TestHead head_;
     std::function<void(const TestHead&, const QString&, QObject*)> head_handler_;

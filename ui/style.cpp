@@ -89,8 +89,8 @@ void apply_style() {
     }
 }
 
-void set_text_colour(QLabel* label, const char* colour) {
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
+void set_text_colour(QWidget* widget, const char* colour) {
+    widget->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
 }
 
 void set_label_style(QLabel* label, const char* style_name) {

@@ -25,7 +25,7 @@ inline constexpr const char* LIMITS_HINT_COLOUR = "#666666";  // the limits dial
 // What needs the teacher's eye: an invalid result or key value, a weak-test threshold
 // reached. A red that keeps 4.5:1 against white cells and the light selection.
 inline constexpr const char* WARNING_COLOUR = "#b3261e";
-void set_text_colour(QLabel* label, const char* colour);
+void set_text_colour(QWidget* widget, const char* colour);
 
 // The named label styles of the result panel's status line.
 inline constexpr const char* CALC_STATUS_BAD = "CalcStatusBad";
