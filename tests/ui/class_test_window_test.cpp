@@ -90,6 +90,14 @@ protected:
     }
     void trigger(const char* action) { child<QAction>(window.get(), action)->trigger(); }
     std::string title() const { return utf8(window->windowTitle()); }
+    // One field of every pupil, in table order: each_pupil(&Pupil::name).
+    std::vector<std::string> each_pupil(std::string Pupil::*field) const {
+        std::vector<std::string> values;
+        for (const Pupil& pupil : window->test().pupils) {
+            values.push_back(pupil.*field);
+        }
+        return values;
+    }
 
     fs::path file;
     std::unique_ptr<ClassTestWindow> window;
@@ -197,13 +205,7 @@ TEST_F(ClassTestWindowTest, pastedMessyListInsertsPupilsWithTheirResultsAtTheRow
 }
 
 TEST_F(ClassTestWindowTest, theCellBeingWorkedInStaysWithItsRowWhenPupilsComeBeforeIt) {
-    const auto names = [this] {
-        std::vector<std::string> all;
-        for (const Pupil& pupil : window->test().pupils) {
-            all.push_back(pupil.name);
-        }
-        return all;
-    };
+    const auto names = [this] { return each_pupil(&Pupil::name); };
     open(class_of({{"Anna", ""}}));
     // Pasted onto the empty row: Delete afterwards removes no one.
     table->setCurrentIndex(cell(1, Column::Name));
@@ -236,11 +238,7 @@ TEST_F(ClassTestWindowTest, pastedColumnOfResultsKeepsEachResultWithItsPupil) {
     QApplication::clipboard()->setText(QStringLiteral("12\r\n\r\n30\r\n"));
     table->setCurrentIndex(cell(0, Column::Result));
     trigger("paste_action");
-    std::vector<std::string> results;
-    for (const Pupil& pupil : window->test().pupils) {
-        results.push_back(pupil.result);
-    }
-    EXPECT_EQ(results, (std::vector<std::string>{"12", "", "30", "9"}));
+    EXPECT_EQ(each_pupil(&Pupil::result), (std::vector<std::string>{"12", "", "30", "9"}));
     EXPECT_EQ(window->undo_stack()->count(), 1);
 }
 
