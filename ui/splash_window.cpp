@@ -1,20 +1,18 @@
 #include "ui/splash_window.hpp"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QPixmap>
+#include <QPainter>
 #include <QScreen>
-#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <future>
 #include <utility>
 
-#include "common/errors.hpp"
 #include "ui/logo.hpp"
 #include "ui/one_shot_timer.hpp"
 #include "ui/qt_text.hpp"
-#include "ui/style.hpp"
 #include "zensomat/version.hpp"
 
 namespace zensomat {
@@ -23,27 +21,25 @@ namespace {
 
 constexpr int WIDTH = 340;
 constexpr int HEIGHT = 260;
+constexpr int SIDE_MARGIN = 20;
 constexpr int STEP_MS = 50;
 constexpr int HOLD_MS = 1200;
 constexpr double STEP = 0.05;
 
-void add_logo_or_brand(QWidget* parent, QVBoxLayout* layout, std::future<QImage>& logo) {
-    auto* label = new QLabel(parent);
+QString version_text() { return QStringLiteral("Version ") + qs(VERSION); }
+QString starting_text() { return QStringLiteral("Zensomat wird gestartet…"); }
+
+QSize text_size(const QFont& font, const QString& text) {
+    return QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, text).size();
+}
+
+QPixmap logo_or_warning(std::future<QImage>& logo) {
     try {
-        label->setPixmap(QPixmap::fromImage(logo.get()));
-        label->setObjectName(QStringLiteral("splash_logo"));
-        layout->addSpacing(10);
-        layout->addWidget(label, 0, Qt::AlignHCenter);
-        layout->addSpacing(10);
+        return QPixmap::fromImage(logo.get());
     } catch (const std::exception& error) {
         std::printf("[Splash Warning] Logo konnte nicht geladen werden: %s\n", error.what());
         std::fflush(stdout);
-        label->setText(QStringLiteral("Kreidora"));
-        label->setObjectName(QStringLiteral("splash_brand"));
-        set_label_font(label, 18, true);
-        layout->addSpacing(28);
-        layout->addWidget(label, 0, Qt::AlignHCenter);
-        layout->addSpacing(6);
+        return {};
     }
 }
 
@@ -56,33 +52,14 @@ SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app,
       after_first_frame_(std::move(after_first_frame)) {
     setObjectName(QStringLiteral("splash"));
     setWindowTitle(qs(std::string(APP_NAME)));
-    // Filled from the program's palette, in the colour of the labels on it; a style sheet
+    // Filled from the program's palette, in the colour of the texts on it; a style sheet
     // of its own would cost the first picture a style of its own.
     setAutoFillBackground(true);
 
-    // The two longest steps of the start run side by side: a helper thread reads and
-    // resamples the logo while the texts are measured here.
-    std::future<QImage> logo = std::async(std::launch::async, [ratio = devicePixelRatio()] {
+    // A helper thread reads and resamples the logo while the window goes on screen.
+    logo_image_ = std::async(std::launch::async, [ratio = devicePixelRatio()] {
         return logo_image(150, ratio);
     });
-    auto* version = new QLabel(QStringLiteral("Version ") + qs(VERSION), this);
-    version->setObjectName(QStringLiteral("splash_version"));
-    auto* starting = new QLabel(QStringLiteral("Zensomat wird gestartet…"), this);
-    starting->setObjectName(QStringLiteral("splash_starting"));
-    // Measuring a text sets up the fonts, the longest step on this thread.
-    version->sizeHint();
-    starting->sizeHint();
-
-    // Stacked from the top; the free space stays below the texts.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 0, 20, 0);
-    layout->setSpacing(0);
-    add_logo_or_brand(this, layout, logo);
-    layout->addWidget(version, 0, Qt::AlignHCenter);
-    layout->addSpacing(4);
-    layout->addWidget(starting, 0, Qt::AlignHCenter);
-    layout->addSpacing(10);
-    layout->addStretch(1);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // Integer division truncates toward zero, also for screens narrower than the window.
@@ -91,11 +68,70 @@ SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app,
 
     setWindowOpacity(0.0);
     show();
+    // Sends the window to the screen, and may already paint its first picture, which
+    // lays out the content.
     fade_in();
+    lay_out_content();
+    // What labels would have told a screen reader.
+    setAccessibleName(starting_text());
+    setAccessibleDescription(version_text());
+}
+
+void SplashWindow::lay_out_content() {
+    if (!logo_image_.valid()) {
+        return;  // done: the logo has been taken
+    }
+    const QString version = version_text();
+    const QString starting = starting_text();
+    // The first text measured sets up the fonts, while the helper may still be busy
+    // with the logo.
+    const QSize version_size = text_size(font(), version);
+    const QSize starting_size = text_size(font(), starting);
+    QPixmap logo = logo_or_warning(logo_image_);
+
+    // Stacked from the top and centred between the side margins, an odd pixel to the
+    // left; the free space stays below the texts.
+    constexpr int space = WIDTH - 2 * SIDE_MARGIN;
+    int top = 0;
+    const auto place = [&](QSize size) {
+        size.setWidth(std::min(size.width(), space));
+        const QRect rect(QPoint(SIDE_MARGIN + (space - size.width()) / 2, top), size);
+        top += size.height();
+        return rect;
+    };
+    if (!logo.isNull()) {
+        top += 10;
+        logo_rect_ = place(logo.deviceIndependentSize().toSize());
+        top += 10;
+        logo_ = std::move(logo);
+    } else {
+        QFont brand = font();
+        brand.setPointSize(18);
+        brand.setBold(true);
+        const QString text = QStringLiteral("Kreidora");
+        top += 28;
+        texts_.push_back({text, brand, place(text_size(brand, text))});
+        top += 6;
+    }
+    texts_.push_back({version, font(), place(version_size)});
+    top += 4;
+    texts_.push_back({starting, font(), place(starting_size)});
 }
 
 void SplashWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    lay_out_content();
+    {
+        QPainter painter(this);
+        if (!logo_.isNull()) {
+            painter.drawPixmap(logo_rect_.topLeft(), logo_);
+        }
+        painter.setPen(palette().color(QPalette::WindowText));
+        for (const SplashText& line : texts_) {
+            painter.setFont(line.font);
+            painter.drawText(line.rect, Qt::AlignLeft | Qt::AlignVCenter, line.text);
+        }
+    }
     if (after_first_frame_) {
         // The picture goes to the screen once this paint returns; the queued call runs
         // on the next turn of the event loop, after that.

@@ -31,7 +31,11 @@ TEST(ScaledScreen, splashLogoHasTwiceThePixels) {
     ManualTimers timers;
     QMainWindow root;
     show_splash(&root, [] {});
-    expect_sharp_logo(root.findChild<SplashWindow*>(), "splash_logo", 150);
+    const auto* splash = root.findChild<SplashWindow*>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->logo().devicePixelRatio(), 2.0);
+    EXPECT_EQ(splash->logo().size(), QSize(300, 300));
+    EXPECT_EQ(splash->logo_rect().size(), QSize(150, 150));
 }
 
 TEST(ScaledScreen, headerLogoHasTwiceThePixels) {

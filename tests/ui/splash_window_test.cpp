@@ -1,12 +1,13 @@
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLayout>
+#include <QImage>
 #include <QMainWindow>
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/program_folders.hpp"
 #include "tests/support/temp_home.hpp"
@@ -73,11 +74,45 @@ TEST(SplashScreen, isCentredWithTruncatedOffsets) {
     EXPECT_EQ(splash->size(), QSize(340, 260));
     EXPECT_EQ(splash->x(), (screen.width() - 340) / 2);
     EXPECT_EQ(splash->y(), (screen.height() - 260) / 2);
-    EXPECT_EQ(child<QLabel>(splash, "splash_version")->text(),
-              QStringLiteral("Version " ZENSOMAT_PROJECT_VERSION));
-    EXPECT_EQ(child<QLabel>(splash, "splash_starting")->text(),
-              QStringLiteral("Zensomat wird gestartet…"));
-    EXPECT_NE(splash->findChild<QLabel*>("splash_logo"), nullptr);
+    ASSERT_EQ(splash->texts().size(), 2u);
+    EXPECT_EQ(splash->texts()[0].text, QStringLiteral("Version " ZENSOMAT_PROJECT_VERSION));
+    EXPECT_EQ(splash->texts()[1].text, QStringLiteral("Zensomat wird gestartet…"));
+    EXPECT_FALSE(splash->logo().isNull());
+    // Screen readers hear what the window shows.
+    EXPECT_EQ(splash->accessibleName(), splash->texts()[1].text);
+    EXPECT_EQ(splash->accessibleDescription(), splash->texts()[0].text);
+}
+
+// Everything the window has put on the screen lies in the places it names for the logo
+// and the texts, and each of them shows something.
+void expect_painted_where_laid_out(SplashWindow* splash) {
+    QApplication::processEvents();
+    const QImage picture =
+        QGuiApplication::primaryScreen()->grabWindow(splash->winId()).toImage();
+    ASSERT_EQ(picture.size(), QSize(340, 260));
+    const QRgb background = picture.pixel(0, 0);
+    std::vector<QRect> places;
+    if (!splash->logo().isNull()) {
+        places.push_back(splash->logo_rect());
+    }
+    for (const SplashText& line : splash->texts()) {
+        places.push_back(line.rect);
+    }
+    std::vector<bool> inked(places.size(), false);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) == background) {
+                continue;
+            }
+            const auto place = std::find_if(places.begin(), places.end(),
+                                            [&](const QRect& rect) { return rect.contains(x, y); });
+            ASSERT_NE(place, places.end()) << "painted outside its places at " << x << "," << y;
+            inked[place - places.begin()] = true;
+        }
+    }
+    for (std::size_t index = 0; index < places.size(); ++index) {
+        EXPECT_TRUE(inked[index]) << "nothing painted in place " << index;
+    }
 }
 
 TEST(SplashScreen, stacksItsTextsIn10ptFromTheTop) {
@@ -87,19 +122,21 @@ TEST(SplashScreen, stacksItsTextsIn10ptFromTheTop) {
     show_splash(&root, [] {});
     auto* splash = root.findChild<SplashWindow*>();
     ASSERT_NE(splash, nullptr);
-    splash->layout()->activate();
-    auto* logo = child<QLabel>(splash, "splash_logo");
-    auto* version = child<QLabel>(splash, "splash_version");
-    auto* starting = child<QLabel>(splash, "splash_starting");
-    ASSERT_TRUE(logo && version && starting);
+    ASSERT_EQ(splash->texts().size(), 2u);
+    const SplashText& version = splash->texts()[0];
+    const SplashText& starting = splash->texts()[1];
     // The logo with 10 px above and below it, the version 4 px above the last line.
-    EXPECT_EQ(logo->geometry(), QRect((340 - 150) / 2, 10, 150, 150));
-    EXPECT_EQ(version->y(), 10 + 150 + 10);
-    EXPECT_EQ(starting->y(), version->geometry().bottom() + 1 + 4);
-    for (const QLabel* label : {version, starting}) {
-        EXPECT_EQ(label->font().pointSize(), 10) << label->objectName().toStdString();
-        EXPECT_EQ(label->font().family(), QApplication::font().family());
+    EXPECT_EQ(splash->logo_rect(), QRect((340 - 150) / 2, 10, 150, 150));
+    EXPECT_EQ(version.rect.y(), 10 + 150 + 10);
+    EXPECT_EQ(starting.rect.y(), version.rect.bottom() + 1 + 4);
+    for (const SplashText& line : {version, starting}) {
+        // Centred between margins of 20 px, an odd pixel to the left.
+        EXPECT_EQ(line.rect.x(), 20 + (300 - line.rect.width()) / 2) << line.text.toStdString();
+        EXPECT_EQ(line.font.pointSize(), 10) << line.text.toStdString();
+        EXPECT_EQ(line.font.family(), QApplication::font().family());
+        EXPECT_FALSE(line.font.bold());
     }
+    expect_painted_where_laid_out(splash);
 }
 
 TEST(SplashScreen, afterTheFirstFrameRunsOnceWhenTheSplashHasBeenPainted) {
@@ -138,13 +175,17 @@ TEST(SplashScreen, withoutLogoShowsTheBrandAndWarnsOnStandardOutput) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.rfind("[Splash Warning] Logo konnte nicht geladen werden: ", 0), 0u) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
-    auto* brand = child<QLabel>(&root, "splash_brand");
-    ASSERT_NE(brand, nullptr);
-    EXPECT_EQ(brand->text(), QStringLiteral("Kreidora"));
-    EXPECT_EQ(brand->font().pointSize(), 18);
-    EXPECT_TRUE(brand->font().bold());
-    root.findChild<SplashWindow*>()->layout()->activate();
-    EXPECT_EQ(brand->y(), 28);
+    auto* splash = root.findChild<SplashWindow*>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->logo().isNull());
+    ASSERT_EQ(splash->texts().size(), 3u);
+    const SplashText& brand = splash->texts()[0];
+    EXPECT_EQ(brand.text, QStringLiteral("Kreidora"));
+    EXPECT_EQ(brand.font.pointSize(), 18);
+    EXPECT_TRUE(brand.font.bold());
+    EXPECT_EQ(brand.rect.y(), 28);
+    EXPECT_EQ(splash->texts()[1].rect.y(), brand.rect.bottom() + 1 + 6);
+    expect_painted_where_laid_out(splash);
 }
 
 }  // namespace
