@@ -250,10 +250,11 @@ std::tm local_time_of(std::time_t moment) {
     return result;
 }
 
-void return_large_blocks_promptly() {
+void keep_heap_small() {
 #ifdef __GLIBC__
     // Setting the threshold at all turns its growth off; 128 KiB is glibc's own start.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

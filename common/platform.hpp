@@ -95,11 +95,14 @@ void close_handle(int handle);
 // the same user as this one.
 bool peer_is_same_user(int handle);
 
-// Asks the C library to give large freed blocks back to the system at once. glibc
-// otherwise serves blocks of the size of the last large block freed from its heap, and
-// a heap that has grown once stays grown: the pictures and window icons of a start are
-// a megabyte each and would keep that memory for the whole run.
-void return_large_blocks_promptly();
+// Keeps the C library's heap close to what the program really uses. Large freed blocks
+// go back to the system at once: glibc otherwise serves blocks of the size of the last
+// large block freed from its heap, and a heap that has grown once stays grown, while the
+// pictures and window icons of a start are a megabyte each. And all threads share one
+// heap: glibc would give each helper thread of the start a heap of its own, whose freed
+// pieces would stay with the process for the whole run instead of serving the main
+// thread again. Call before any thread starts.
+void keep_heap_small();
 
 // A shared library loaded while the program runs, for code that a start should not pay
 // for; nullptr when it cannot be loaded, with the system's reason in `reason`. Loaded

@@ -53,7 +53,7 @@ std::vector<std::filesystem::path> files_from_command_line(const QStringList& ar
 }
 
 int run_program(int argc, char** argv) {
-    return_large_blocks_promptly();
+    keep_heap_small();
     // The first text measured on the splash waits for the fonts; they get a head start.
     FontWarmUp fonts;
     // Settings first, before any window: a config.ini that cannot be created stops here.
