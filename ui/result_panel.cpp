@@ -1,6 +1,5 @@
 #include "ui/result_panel.hpp"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -15,17 +14,10 @@ namespace zensomat {
 namespace {
 constexpr std::array<int, 9> ANIMATION_SIZES = {22, 24, 26, 28, 30, 28, 26, 24, 22};
 constexpr int ANIMATION_STEP_MS = 80;
-
-QFont bold_font(int point_size) {
-    QFont font = QApplication::font();
-    font.setPointSize(point_size);
-    font.setBold(true);
-    return font;
-}
 }  // namespace
 
 ResultPanel::ResultPanel(QWidget* parent)
-    : QGroupBox(QStringLiteral("Ergebnis"), parent), resting_font_(bold_font(22)) {
+    : QGroupBox(QStringLiteral("Ergebnis"), parent), resting_font_(label_font(22, true)) {
     setObjectName(QStringLiteral("result_panel"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(12, 12, 12, 12);
@@ -53,7 +45,7 @@ void ResultPanel::reserve_room_for(const std::vector<QString>& grade_texts) {
     // give it at the largest step.
     const QString text = grade_label_->text();
     const QFont font = grade_label_->font();
-    grade_label_->setFont(bold_font(std::ranges::max(ANIMATION_SIZES)));
+    grade_label_->setFont(label_font(std::ranges::max(ANIMATION_SIZES), true));
     QSize room = grade_label_->sizeHint();
     for (const QString& grade_text : grade_texts) {
         grade_label_->setText(grade_text);
@@ -81,7 +73,7 @@ void ResultPanel::animation_step(int step, const QString& colour) {
         grade_label_->setFont(resting_font_);
         return;
     }
-    grade_label_->setFont(bold_font(ANIMATION_SIZES[static_cast<std::size_t>(step)]));
+    grade_label_->setFont(label_font(ANIMATION_SIZES[static_cast<std::size_t>(step)], true));
     // The label is the timer's context: a step due after the view is gone does nothing.
     schedule_once(ANIMATION_STEP_MS, grade_label_,
                   [this, step, colour] { animation_step(step + 1, colour); });

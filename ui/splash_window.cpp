@@ -13,6 +13,7 @@
 #include "ui/logo.hpp"
 #include "ui/one_shot_timer.hpp"
 #include "ui/qt_text.hpp"
+#include "ui/style.hpp"
 #include "zensomat/version.hpp"
 
 namespace zensomat {
@@ -105,9 +106,7 @@ void SplashWindow::lay_out_content() {
         top += 10;
         logo_ = std::move(logo);
     } else {
-        QFont brand = font();
-        brand.setPointSize(18);
-        brand.setBold(true);
+        const QFont brand = label_font(18, true);
         const QString text = QStringLiteral("Kreidora");
         top += 28;
         texts_.push_back({text, brand, place(text_size(brand, text))});

@@ -113,11 +113,15 @@ QString grade_colour(int base_grade) {
     return QStringLiteral("#c62828");
 }
 
-void set_label_font(QWidget* widget, int point_size, bool bold) {
+QFont label_font(int point_size, bool bold) {
     QFont font = QApplication::font();
     font.setPointSize(point_size);
     font.setBold(bold);
-    widget->setFont(font);
+    return font;
+}
+
+void set_label_font(QWidget* widget, int point_size, bool bold) {
+    widget->setFont(label_font(point_size, bold));
 }
 
 }  // namespace zensomat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 class QLabel;
@@ -37,6 +38,7 @@ void set_label_style(QLabel* label, const char* style_name);
 QString grade_colour(int base_grade);
 
 // A label font in the default family: size in points, bold or not.
+QFont label_font(int point_size, bool bold = false);
 void set_label_font(QWidget* widget, int point_size, bool bold = false);
 
 }  // namespace zensomat
