@@ -9,4 +9,8 @@ namespace zensomat {
 // picture or a target without area.
 QImage lanczos_resize(const QImage& source, int width, int height);
 
+// The kernel's weight at distance x: 3·sin(πx)·sin(πx/3) / (πx)² within three pixels,
+// 1 at 0, and 0 from three pixels on.
+double lanczos_weight(double x);
+
 }  // namespace zensomat

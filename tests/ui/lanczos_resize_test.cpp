@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "common/errors.hpp"
 #include "ui/lanczos_resize.hpp"
 
@@ -77,6 +80,16 @@ TEST(LanczosResize, transparentNeighboursLeaveNoDarkFringe) {
         }
     }
     EXPECT_GT(edge_pixels, 0);
+}
+
+TEST(LanczosResize, weighsAsTheTextbookKernel) {
+    for (double x = -3.5; x <= 3.5; x += 1.0 / 64.0) {
+        const double pi_x = std::numbers::pi * x;
+        const double textbook = x == 0.0          ? 1.0
+                                : std::fabs(x) >= 3 ? 0.0
+                                                    : 3 * std::sin(pi_x) * std::sin(pi_x / 3) / (pi_x * pi_x);
+        EXPECT_NEAR(lanczos_weight(x), textbook, 1e-14) << x;
+    }
 }
 
 TEST(LanczosResize, refusesAnEmptyPicture) {
