@@ -104,15 +104,12 @@ int run_program(int argc, char** argv) {
     QtDesktopServices desktop(&root);
 
     // The icon travels to the window system with every window that carries it, a
-    // megabyte at the logo's own size, so the splash window is put on screen first and
-    // is given the icon right after its first picture; every later window has it from
-    // the start.
+    // megabyte at the logo's own size and two while the toolkit converts it, so the
+    // splash window is put on screen first and is given the icon right after that,
+    // while the program is still small; every later window has it from the start.
     const auto set_icon = [] {
         try {
-            // Left as decoded: a palette picture is a quarter of the memory that a
-            // pixmap converted for painting would keep for the whole run.
-            QApplication::setWindowIcon(
-                QIcon(QPixmap::fromImage(load_logo(), Qt::NoFormatConversion)));
+            QApplication::setWindowIcon(logo_icon());
         } catch (const std::exception&) {
             // No logo: the windows keep the toolkit's default icon.
         }

@@ -1,5 +1,7 @@
 #include "ui/logo.hpp"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
 #include "ui/lanczos_resize.hpp"
+#include "ui/on_demand_icon.hpp"
 #include "ui/qt_text.hpp"
 
 namespace zensomat {
@@ -22,6 +25,11 @@ struct DecodedLogo {
 DecodedLogo& decoded_logo() {
     static DecodedLogo logo;
     return logo;
+}
+
+Error unreadable(const std::filesystem::path& path, const QString& reason) {
+    return Error("Die Datei " + quoted_path(path) + " kann nicht gelesen werden: " +
+                 utf8(reason));
 }
 
 }  // namespace
@@ -40,8 +48,7 @@ QImage load_logo() {
     reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
     if (image.isNull()) {
-        throw Error("Die Datei " + quoted_path(path) +
-                    " kann nicht gelesen werden: " + utf8(reader.errorString()));
+        throw unreadable(path, reader.errorString());
     }
     // Kept as decoded: a palette picture takes a quarter of the memory of ARGB, and the
     // resampling reads either.
@@ -60,6 +67,32 @@ QImage logo_image(int size, qreal device_pixel_ratio) {
 
 QPixmap logo_pixmap(int size, qreal device_pixel_ratio) {
     return QPixmap::fromImage(logo_image(size, device_pixel_ratio));
+}
+
+QIcon logo_icon() {
+    // Checked through the decoded logo, so that a damaged file keeps the toolkit's icon
+    // instead of giving every window an empty one.
+    const QSize size = load_logo().size();
+    const std::filesystem::path path = logo_path();
+    QFile file(qs(path_to_utf8(path)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw unreadable(path, file.errorString());
+    }
+    return icon_made_for_each_request(
+        [png = file.readAll(), path] {
+            // While the splash and the header still hold the decoded logo, the icon is
+            // taken from it instead of decoding a second copy next to it.
+            const DecodedLogo& cached = decoded_logo();
+            if (!cached.image.isNull() && cached.path == path) {
+                return cached.image;
+            }
+            QBuffer buffer;
+            buffer.setData(png);
+            QImageReader reader(&buffer, QByteArrayLiteral("png"));
+            reader.setAutoDetectImageFormat(false);
+            return reader.read();
+        },
+        size);
 }
 
 }  // namespace zensomat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
@@ -24,5 +25,11 @@ void forget_logo();
 // thread, as long as no other call into this file runs at the same time.
 QImage logo_image(int size, qreal device_pixel_ratio);
 QPixmap logo_pixmap(int size, qreal device_pixel_ratio);
+
+// The window icon: the logo at its own size. Only the file's bytes are kept; the picture
+// is decoded whenever a window hands its icon to the window system, which copies it
+// anyway, so no decoded logo stays in memory for the whole run. Throws like load_logo
+// when the file is missing or cannot be decoded.
+QIcon logo_icon();
 
 }  // namespace zensomat

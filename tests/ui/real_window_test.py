@@ -21,6 +21,13 @@ SPLASH_TITLE = "Zensomat - Kreidora"
 OPAQUE = 0xFFFFFFFF
 
 
+def logo_width(program):
+    """The width in the header of the logo beside the built program."""
+    with open(os.path.join(os.path.dirname(program), "logo.png"), "rb") as logo:
+        header = logo.read(24)
+    return int.from_bytes(header[16:20], "big")
+
+
 def check_blocked_config(display, home, program):
     """A file where the config folder belongs: no window, exit code 1 and the reason."""
     blocked = os.path.join(home, "blocked")
@@ -45,7 +52,7 @@ def check(display, home, apps, program, title):
 
     # The opacities that the X server holds for the splash window while it fades: a
     # step that waited for an input event would leave it at the first one.
-    window, splash, opacities = None, None, set()
+    window, splash, opacities, splash_icon_width = None, None, set(), None
     deadline = time.monotonic() + 30
     while window is None and time.monotonic() < deadline and app.poll() is None:
         window = x.find_viewable(title)
@@ -55,6 +62,7 @@ def check(display, home, apps, program, title):
             opacity = x.cardinal(splash, "_NET_WM_WINDOW_OPACITY")
             if opacity is not None:
                 opacities.add(opacity)
+            splash_icon_width = splash_icon_width or x.cardinal(splash, "_NET_WM_ICON")
         time.sleep(0.02)
     if window is None:
         raise AssertionError(f"no window titled {title!r} appeared")
@@ -66,6 +74,19 @@ def check(display, home, apps, program, title):
     if shown_after < 2.5:
         raise AssertionError(f"main window appeared after {shown_after:.1f} s, "
                              "before the splash window could have faded out")
+
+    # Every window carries the logo at its own size as its icon (the property starts with
+    # the width).
+    icon_widths = {"splash": splash_icon_width, "main window": x.cardinal(window, "_NET_WM_ICON")}
+    logo = logo_width(program)
+    if any(width != logo for width in icon_widths.values()):
+        raise AssertionError(f"icon widths {icon_widths}, expected the logo's {logo}")
+    # A program that reads only its own PNG needs no image format plugin: each one (and
+    # libjpeg with them) would stay in memory for the whole run.
+    with open(f"/proc/{app.pid}/maps", encoding="utf-8") as maps:
+        plugins = sorted({line.split()[-1] for line in maps if "/imageformats/" in line})
+    if plugins:
+        raise AssertionError(f"the idle program has image format plugins loaded: {plugins}")
 
     config = os.path.join(home, ".zensomat", "config.ini")
     folder = os.path.join(home, ".zensomat")
