@@ -47,10 +47,8 @@ QPixmap logo_or_warning(std::future<QImage>& logo) {
 }  // namespace
 
 SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app,
-                           std::function<void()> after_first_frame)
-    : QWidget(root, Qt::Window | Qt::FramelessWindowHint),
-      start_app_(std::move(start_app)),
-      after_first_frame_(std::move(after_first_frame)) {
+                           const std::function<void()>& when_on_screen)
+    : QWidget(root, Qt::Window | Qt::FramelessWindowHint), start_app_(std::move(start_app)) {
     setObjectName(QStringLiteral("splash"));
     setWindowTitle(qs(std::string(APP_NAME)));
     // Filled from the program's palette, in the colour of the texts on it; a style sheet
@@ -69,6 +67,12 @@ SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app,
 
     setWindowOpacity(0.0);
     show();
+    // On screen, still transparent, and before the first picture sets up the fonts: the
+    // program is as small as it will be, so work that needs much memory while it runs
+    // raises the peak least now.
+    if (when_on_screen) {
+        when_on_screen();
+    }
     // Sends the window to the screen, and may already paint its first picture, which
     // lays out the content.
     fade_in();
@@ -131,11 +135,6 @@ void SplashWindow::paintEvent(QPaintEvent* event) {
             painter.drawText(line.rect, Qt::AlignLeft | Qt::AlignVCenter, line.text);
         }
     }
-    if (after_first_frame_) {
-        // The picture goes to the screen once this paint returns; the queued call runs
-        // on the next turn of the event loop, after that.
-        QMetaObject::invokeMethod(this, std::exchange(after_first_frame_, {}), Qt::QueuedConnection);
-    }
 }
 
 void SplashWindow::show_opacity(double opacity) {
@@ -161,11 +160,7 @@ void SplashWindow::fade_out() {
     alpha_ -= STEP;
     if (alpha_ <= 0.0) {
         auto start_app = std::move(start_app_);
-        auto after_first_frame = std::move(after_first_frame_);
         delete this;  // gone before the main window appears
-        if (after_first_frame) {
-            after_first_frame();  // never painted: the work must not be lost
-        }
         start_app();
         return;
     }
@@ -174,8 +169,8 @@ void SplashWindow::fade_out() {
 }
 
 void show_splash(QWidget* root, std::function<void()> start_app,
-                   std::function<void()> after_first_frame) {
-    new SplashWindow(root, std::move(start_app), std::move(after_first_frame));
+                 const std::function<void()>& when_on_screen) {
+    new SplashWindow(root, std::move(start_app), when_on_screen);
 }
 
 }  // namespace zensomat

@@ -32,7 +32,7 @@ class SplashWindow : public QWidget {
 
 public:
     SplashWindow(QWidget* root, std::function<void()> start_app,
-                 std::function<void()> after_first_frame = {});
+                 const std::function<void()>& when_on_screen = {});
 
     double running_opacity() const { return alpha_; }
     // Null when the logo could not be read; the brand is then the first of the texts.
@@ -52,7 +52,6 @@ private:
     void show_opacity(double opacity);
 
     std::function<void()> start_app_;
-    std::function<void()> after_first_frame_;
     double alpha_ = 0.0;
     std::future<QImage> logo_image_;
     QPixmap logo_;
@@ -60,10 +59,11 @@ private:
     std::vector<SplashText> texts_;
 };
 
-// `after_first_frame`, when given, runs once right after the splash window's first
-// picture has gone to the screen (at the latest before start_app): work that the
-// teacher does not see can wait until the splash is there.
+// `when_on_screen`, when given, runs once right after the splash window has gone on
+// screen, before its first picture: work that the teacher does not see waits until the
+// splash is there, and work that needs much memory while it runs comes before the fonts
+// and the main window make the program larger.
 void show_splash(QWidget* root, std::function<void()> start_app,
-                   std::function<void()> after_first_frame = {});
+                 const std::function<void()>& when_on_screen = {});
 
 }  // namespace zensomat

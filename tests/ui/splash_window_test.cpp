@@ -139,11 +139,12 @@ TEST(SplashScreen, stacksItsTextsIn10ptFromTheTop) {
     expect_painted_where_laid_out(splash);
 }
 
-TEST(SplashScreen, afterTheFirstFrameRunsOnceWhenTheSplashHasBeenPainted) {
+TEST(SplashScreen, whenOnScreenRunsOnceWithTheSplashShownBeforeItsFirstPicture) {
     ManualTimers timers;
     QMainWindow root;
     int runs = 0;
-    bool painted_before = false;
+    bool shown = false;
+    bool painted_before = true;
     // Paint events of the splash window itself, from its very first one on.
     struct PaintCounter : QObject {
         int paints = 0;
@@ -156,6 +157,8 @@ TEST(SplashScreen, afterTheFirstFrameRunsOnceWhenTheSplashHasBeenPainted) {
     bool started = false;
     show_splash(&root, [&] { started = true; }, [&] {
         ++runs;
+        const auto* splash = root.findChild<SplashWindow*>();
+        shown = splash && splash->isVisible();
         painted_before = counter.paints > 0;
     });
     while (!started && timers.run_next()) {
@@ -163,7 +166,9 @@ TEST(SplashScreen, afterTheFirstFrameRunsOnceWhenTheSplashHasBeenPainted) {
     }
     EXPECT_TRUE(started);
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(painted_before);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(painted_before);
+    EXPECT_GT(counter.paints, 0);
 }
 
 TEST(SplashScreen, withoutLogoShowsTheBrandAndWarnsOnStandardOutput) {
