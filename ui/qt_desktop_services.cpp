@@ -5,20 +5,46 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLibrary>
 #include <QMessageBox>
-#include <QPageLayout>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QUrl>
 
 #include "common/errors.hpp"
 #include "common/platform.hpp"
+#include "ui/print_preview_module.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/yes_no_dialog.hpp"
+#include "zensomat/build_settings.hpp"
 
 namespace zensomat {
+
+namespace {
+
+// Beside the program in the build folder, in its library folder once installed. Loaded
+// once and kept: QLibrary leaves a loaded module in place.
+PrintWithPreview print_preview_module() {
+    static PrintWithPreview loaded = nullptr;
+    if (loaded) {
+        return loaded;
+    }
+    const std::filesystem::path own = executable_folder();
+    const std::filesystem::path installed =
+        (own / path_from_utf8(build_settings::INSTALLED_MODULE_DIR)).lexically_normal();
+    QString reason;
+    for (const std::filesystem::path& folder : {own, installed}) {
+        QLibrary module(qs(path_to_utf8(folder / PRINT_PREVIEW_MODULE)));
+        loaded = reinterpret_cast<PrintWithPreview>(module.resolve(PRINT_PREVIEW_FUNCTION));
+        if (loaded) {
+            return loaded;
+        }
+        reason = module.errorString();
+    }
+    throw Error("Die Druckvorschau kann nicht geladen werden: " + utf8(reason));
+}
+
+}  // namespace
 
 QWidget* QtDesktopServices::box_parent() const {
     // A box shown while a modal dialog is open must sit on that dialog, or it could
@@ -108,18 +134,14 @@ std::optional<std::string> QtDesktopServices::ask_text(const std::string& title,
 
 void QtDesktopServices::print_with_preview(const std::string& title,
                                            const std::function<void(QPrinter&)>& paint) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(qs(title));
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0)));
-    // The printouts lay out their own margins on the whole sheet. After the layout, which
-    // would otherwise bring back the standard mode.
-    printer.setFullPage(true);
-    QPrintPreviewDialog dialog(&printer, box_parent());
-    dialog.setWindowTitle(qs(title));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                     [&paint](QPrinter* target) { paint(*target); });
-    dialog.exec();
+    PrintWithPreview print = nullptr;
+    try {
+        print = print_preview_module();
+    } catch (const std::exception& failure) {
+        error("Fehler", failure.what());
+        return;
+    }
+    print(box_parent(), qs(title), paint);
 }
 
 void QtDesktopServices::open_file(const std::filesystem::path& path) {
