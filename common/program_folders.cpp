@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/errors.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "zensomat/build_settings.hpp"
@@ -55,6 +56,30 @@ const std::filesystem::path& data_dir() {
         data = find_data_dir();
     }
     return *data;
+}
+
+void* load_module_function(std::string_view name, const char* function) {
+#if defined(_WIN32)
+    const std::string file = std::string(name) + ".dll";
+#else
+    const std::string file = "lib" + std::string(name) + ".so";
+#endif
+    const std::filesystem::path own = executable_folder();
+    const std::filesystem::path installed =
+        (own / path_from_utf8(build_settings::INSTALLED_MODULE_DIR)).lexically_normal();
+    std::string reason;
+    for (const std::filesystem::path& folder : {own, installed}) {
+        std::error_code ignored;
+        if (!std::filesystem::exists(folder / file, ignored)) {
+            continue;
+        }
+        if (void* address = module_function(folder / file, function, reason)) {
+            return address;
+        }
+        throw Error("Das Programmteil " + quoted_path(folder / file) +
+                    " kann nicht geladen werden: " + reason);
+    }
+    throw Error("Das Programmteil " + quoted_path(installed / file) + " fehlt.");
 }
 
 namespace test_hooks {

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QLibrary>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -13,35 +12,20 @@
 
 #include "common/errors.hpp"
 #include "common/platform.hpp"
+#include "common/program_folders.hpp"
 #include "ui/print_preview_module.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/yes_no_dialog.hpp"
-#include "zensomat/build_settings.hpp"
 
 namespace zensomat {
 
 namespace {
 
-// Beside the program in the build folder, in its library folder once installed. Loaded
-// once and kept: QLibrary leaves a loaded module in place.
 PrintWithPreview print_preview_module() {
-    static PrintWithPreview loaded = nullptr;
-    if (loaded) {
-        return loaded;
-    }
-    const std::filesystem::path own = executable_folder();
-    const std::filesystem::path installed =
-        (own / path_from_utf8(build_settings::INSTALLED_MODULE_DIR)).lexically_normal();
-    QString reason;
-    for (const std::filesystem::path& folder : {own, installed}) {
-        QLibrary module(qs(path_to_utf8(folder / PRINT_PREVIEW_MODULE)));
-        loaded = reinterpret_cast<PrintWithPreview>(module.resolve(PRINT_PREVIEW_FUNCTION));
-        if (loaded) {
-            return loaded;
-        }
-        reason = module.errorString();
-    }
-    throw Error("Die Druckvorschau kann nicht geladen werden: " + utf8(reason));
+    // Loaded once, at the first print, and kept; a failed load is tried again next time.
+    static const auto loaded = reinterpret_cast<PrintWithPreview>(
+        load_module_function(PRINT_PREVIEW_MODULE, PRINT_PREVIEW_FUNCTION));
+    return loaded;
 }
 
 }  // namespace
