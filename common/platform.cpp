@@ -63,27 +63,6 @@ std::filesystem::path home_folder() {
 #endif
 }
 
-void* module_function(const std::filesystem::path& file, const char* function,
-                      std::string& reason) {
-#ifdef _WIN32
-    HMODULE module = LoadLibraryW(file.c_str());
-    void* address = module ? reinterpret_cast<void*>(GetProcAddress(module, function)) : nullptr;
-    if (!address) {
-        reason = (module ? "kein " + std::string(function) : path_to_utf8(file) + " fehlt") +
-                 " (Fehler " + std::to_string(GetLastError()) + ")";
-    }
-    return address;
-#else
-    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    void* address = module ? dlsym(module, function) : nullptr;
-    if (!address) {
-        const char* said = dlerror();
-        reason = said ? said : "kein " + std::string(function);
-    }
-    return address;
-#endif
-}
-
 std::filesystem::path executable_folder() {
 #if defined(_WIN32)
     std::vector<wchar_t> buffer(32768);

@@ -24,12 +24,6 @@ inline constexpr std::string_view TEXT_LINE_END = "\n";
 std::filesystem::path home_folder();
 std::filesystem::path executable_folder();
 
-// The address of `function` in a module (a shared library of our own, loaded on demand),
-// which stays loaded for the rest of the run; nullptr, with the reason in `reason`, when
-// the file or the function is missing.
-void* module_function(const std::filesystem::path& file, const char* function,
-                      std::string& reason);
-
 std::string path_to_utf8(const std::filesystem::path& path);
 std::filesystem::path path_from_utf8(std::string_view text);
 

@@ -67,14 +67,19 @@ void* load_module_function(std::string_view name, const char* function) {
     const std::filesystem::path own = executable_folder();
     const std::filesystem::path installed =
         (own / path_from_utf8(build_settings::INSTALLED_MODULE_DIR)).lexically_normal();
-    std::string reason;
     for (const std::filesystem::path& folder : {own, installed}) {
         std::error_code ignored;
         if (!std::filesystem::exists(folder / file, ignored)) {
             continue;
         }
-        if (void* address = module_function(folder / file, function, reason)) {
-            return address;
+        // Never unloaded: what it hands out may live as long as the program.
+        std::string reason;
+        void* module = load_shared_library(path_to_utf8(folder / file).c_str(), reason);
+        if (module) {
+            if (void* address = shared_library_symbol(module, function)) {
+                return address;
+            }
+            reason = "Die Funktion " + std::string(function) + " fehlt darin.";
         }
         throw Error("Das Programmteil " + quoted_path(folder / file) +
                     " kann nicht geladen werden: " + reason);
