@@ -1,6 +1,5 @@
 #include "overview/hpdf_canvas.hpp"
 
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
