@@ -27,6 +27,14 @@ DecodedLogo& decoded_logo() {
     return logo;
 }
 
+// Qt's own PNG reader, named up front: guessing the format would load every image format
+// plugin (and libjpeg) to ask which one knows the file.
+QImage read_png(QImageReader& reader) {
+    reader.setFormat(QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 Error unreadable(const std::filesystem::path& path, const QString& reason) {
     return Error("Die Datei " + quoted_path(path) + " kann nicht gelesen werden: " +
                  utf8(reason));
@@ -42,11 +50,8 @@ QImage load_logo() {
     if (!cached.image.isNull() && cached.path == path) {
         return cached.image;
     }
-    // Qt's own PNG reader, named up front: guessing the format would load every image
-    // format plugin (and libjpeg) to ask which one knows the file.
-    QImageReader reader(qs(path_to_utf8(path)), QByteArrayLiteral("png"));
-    reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
+    QImageReader reader(qs(path_to_utf8(path)));
+    QImage image = read_png(reader);
     if (image.isNull()) {
         throw unreadable(path, reader.errorString());
     }
@@ -88,9 +93,8 @@ QIcon logo_icon() {
             }
             QBuffer buffer;
             buffer.setData(png);
-            QImageReader reader(&buffer, QByteArrayLiteral("png"));
-            reader.setAutoDetectImageFormat(false);
-            return reader.read();
+            QImageReader reader(&buffer);
+            return read_png(reader);
         },
         size);
 }
