@@ -39,7 +39,8 @@ SCRIPT = os.path.join(ROOT, "ui", "start_up_code.ld")
 IDLE_SECONDS = 1.0
 # Whole sections that run only at start by their nature: static constructors and main.
 ALWAYS = ".text.startup .text.startup.*"
-GENERIC = {".text", ".text.startup", ".text.hot", ".text.unlikely", ".text.exit"}
+# Sections of code built without -ffunction-sections, which hold more than one function.
+GENERIC = {".text", ".text.hot", ".text.unlikely", ".text.exit"}
 
 HEADER = """\
 /* The code that the program runs until its main window stands idle, laid out together
@@ -202,14 +203,13 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
-    listed = sorted(found - GENERIC)
+    listed = sorted(name for name in found - GENERIC if not name.startswith(".text.startup"))
     with open(SCRIPT + ".new", "w", encoding="utf-8") as script:
         script.write(HEADER)
         script.write("SECTIONS\n{\n  .text.start_up :\n  {\n")
         script.write(f"    *({ALWAYS})\n")
         for name in listed:
-            if not name.startswith(".text.startup"):
-                script.write(f"    *({name})\n")
+            script.write(f"    *({name})\n")
         script.write("  }\n}\nINSERT BEFORE .text;\n")
     os.replace(SCRIPT + ".new", SCRIPT)
     print(f"{len(listed)} sections ran at start; written to {SCRIPT}")
