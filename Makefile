@@ -34,7 +34,7 @@ bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target zensomat zensomat_bench zensomat_class_test_window_bench zensomat_splash_yardstick
 	$(BUILD_DIR)/bin/zensomat_bench
 	$(BUILD_DIR)/bin/zensomat_class_test_window_bench
-	python3 bench/startup_memory.py $(BUILD_DIR)/bin/zensomat $(BUILD_DIR)/bin/zensomat_splash_yardstick
+	python3 bench/start_up.py $(BUILD_DIR)/bin/zensomat $(BUILD_DIR)/bin/zensomat_splash_yardstick
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB

@@ -3,11 +3,6 @@ find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(CURL REQUIRED)
 find_package(RapidJSON REQUIRED)
 find_package(Threads REQUIRED)
-# Qt draws its texts through fontconfig on these desktops; the program starts reading it
-# early, on a thread of its own.
-if(UNIX AND NOT APPLE)
-  find_package(Fontconfig REQUIRED)
-endif()
 find_package(benchmark QUIET)
 
 # Only the tests need these: a build of the program alone must not ask for them.

@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -25,9 +24,6 @@
 #endif
 #ifdef __APPLE__
 #include <mach-o/dyld.h>
-#endif
-#ifdef __GLIBC__
-#include <malloc.h>
 #endif
 
 namespace zensomat {
@@ -250,14 +246,6 @@ std::tm local_time_of(std::time_t moment) {
     return result;
 }
 
-void keep_heap_small() {
-#ifdef __GLIBC__
-    // Setting the threshold at all turns its growth off; 128 KiB is glibc's own start.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_ARENA_MAX, 1);
-#endif
-}
-
 #ifdef _WIN32
 
 std::filesystem::path private_socket_folder() { return {}; }
@@ -450,30 +438,5 @@ bool peer_is_same_user(int handle) {
 }
 
 #endif
-
-void* load_shared_library(const char* name, std::string& reason) {
-#ifdef _WIN32
-    HMODULE library = LoadLibraryA(name);
-    if (!library) {
-        reason = std::error_code(static_cast<int>(GetLastError()), std::system_category()).message();
-    }
-    return reinterpret_cast<void*>(library);
-#else
-    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* error = dlerror();
-        reason = error ? error : name;
-    }
-    return library;
-#endif
-}
-
-void* shared_library_symbol(void* library, const char* symbol) {
-#ifdef _WIN32
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), symbol));
-#else
-    return dlsym(library, symbol);
-#endif
-}
 
 }  // namespace zensomat

@@ -95,20 +95,4 @@ void close_handle(int handle);
 // the same user as this one.
 bool peer_is_same_user(int handle);
 
-// Keeps the C library's heap close to what the program really uses. Large freed blocks
-// go back to the system at once: glibc otherwise serves blocks of the size of the last
-// large block freed from its heap, and a heap that has grown once stays grown, while the
-// pictures and window icons of a start are a megabyte each. And all threads share one
-// heap: glibc would give each helper thread of the start a heap of its own, whose freed
-// pieces would stay with the process for the whole run instead of serving the main
-// thread again. Call before any thread starts.
-void keep_heap_small();
-
-// A shared library loaded while the program runs, for code that a start should not pay
-// for; nullptr when it cannot be loaded, with the system's reason in `reason`. Loaded
-// libraries stay loaded.
-void* load_shared_library(const char* name, std::string& reason);
-// The address of `symbol` in a library from load_shared_library; nullptr when missing.
-void* shared_library_symbol(void* library, const char* symbol);
-
 }  // namespace zensomat

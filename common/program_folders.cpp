@@ -58,35 +58,6 @@ const std::filesystem::path& data_dir() {
     return *data;
 }
 
-void* load_module_function(std::string_view name, const char* function) {
-#if defined(_WIN32)
-    const std::string file = std::string(name) + ".dll";
-#else
-    const std::string file = "lib" + std::string(name) + ".so";
-#endif
-    const std::filesystem::path own = executable_folder();
-    const std::filesystem::path installed =
-        (own / path_from_utf8(build_settings::INSTALLED_MODULE_DIR)).lexically_normal();
-    for (const std::filesystem::path& folder : {own, installed}) {
-        std::error_code ignored;
-        if (!std::filesystem::exists(folder / file, ignored)) {
-            continue;
-        }
-        // Never unloaded: what it hands out may live as long as the program.
-        std::string reason;
-        void* module = load_shared_library(path_to_utf8(folder / file).c_str(), reason);
-        if (module) {
-            if (void* address = shared_library_symbol(module, function)) {
-                return address;
-            }
-            reason = "Die Funktion " + std::string(function) + " fehlt darin.";
-        }
-        throw Error("Das Programmteil " + quoted_path(folder / file) +
-                    " kann nicht geladen werden: " + reason);
-    }
-    throw Error("Das Programmteil " + quoted_path(installed / file) + " fehlt.");
-}
-
 namespace test_hooks {
 void reset_program_folders() { folders() = Folders{}; }
 void set_data_dir(const std::filesystem::path& folder) { folders().data = folder; }

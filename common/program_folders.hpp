@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace zensomat {
 
@@ -17,13 +16,6 @@ void create_config_dir();
 // program's own folder in a build tree, the installed data folder (../share/zensomat
 // with the usual install folders) once installed.
 const std::filesystem::path& data_dir();
-
-// The address of `function` in the program's module `name` (given without the platform's
-// prefix and suffix), loaded from the program's own folder in a build tree or from the
-// installed module folder (../lib/zensomat with the usual install folders) and kept for the
-// rest of the run. Modules hold what a start does not need and would only cost memory.
-// Throws Error with the reason when the module or the function is missing.
-void* load_module_function(std::string_view name, const char* function);
 
 namespace test_hooks {
 // Looks up the home folder and the program folder again (after a test changed HOME).

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include <hpdf.h>
+
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
-#include "common/program_folders.hpp"
 #include "overview/glyph_coverage.hpp"
-#include "overview/hpdf_functions.hpp"
 #include "overview/win_ansi.hpp"
 
 namespace zensomat {
@@ -57,23 +57,6 @@ std::string identity_to_unicode_map() {
     map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     return map;
 }
-
-// Loaded with the first report and kept. Without the module no canvas can be made, as
-// when libharu cannot start a document.
-const HpdfFunctions* loaded_hpdf() {
-    static const HpdfFunctions* const functions = []() -> const HpdfFunctions* {
-        try {
-            return reinterpret_cast<decltype(&zensomat_hpdf_functions)>(
-                load_module_function(HPDF_MODULE, HPDF_FUNCTIONS_FUNCTION))();
-        } catch (const std::exception&) {
-            return nullptr;
-        }
-    }();
-    return functions;
-}
-
-// Only called once make_hpdf_canvas has found the module.
-const HpdfFunctions& hpdf() { return *loaded_hpdf(); }
 
 struct LibraryError {
     HPDF_STATUS code = HPDF_OK;
@@ -124,8 +107,8 @@ public:
     // With a memory pool libharu takes its many small pieces from large blocks, which
     // makes a report of thousands of pages noticeably quicker to draw and to free.
     explicit HpdfCanvas(UnicodeFontFiles unicode_font_files)
-        : document_(hpdf().NewEx(remember_error, nullptr, nullptr, POOL_BLOCK_SIZE, &error_),
-                    hpdf().Free),
+        : document_(HPDF_NewEx(remember_error, nullptr, nullptr, POOL_BLOCK_SIZE, &error_),
+                    HPDF_Free),
           unicode_font_files_(std::move(unicode_font_files)) {}
     HpdfCanvas(const HpdfCanvas&) = delete;
     HpdfCanvas& operator=(const HpdfCanvas&) = delete;
@@ -135,14 +118,14 @@ public:
     void begin(double width, double height) {
         width_ = static_cast<HPDF_REAL>(width);
         height_ = static_cast<HPDF_REAL>(height);
-        check(hpdf().SetCompressionMode(doc(), HPDF_COMP_ALL));
+        check(HPDF_SetCompressionMode(doc(), HPDF_COMP_ALL));
         add_page();
     }
 
     void set_font(std::string_view name, double size) override {
         const HPDF_Font handle = font(name);
         font_size_ = static_cast<HPDF_REAL>(size);
-        check(hpdf().Page_SetFontAndSize(page_, handle, font_size_));
+        check(HPDF_Page_SetFontAndSize(page_, handle, font_size_));
         standard_font_ = page_font_ = handle;
         face_ = name == HELVETICA        ? Face::Regular
                 : name == HELVETICA_BOLD ? Face::Bold
@@ -157,26 +140,26 @@ public:
     // ends where a text in Helvetica would.
     void text_right(double x, double y, std::string_view text) override {
         const char* encoded = encode(text);
-        const HPDF_REAL width = hpdf().Page_TextWidth(page_, encoded);
+        const HPDF_REAL width = HPDF_Page_TextWidth(page_, encoded);
         check_no_error();
         show(static_cast<HPDF_REAL>(x) - width, static_cast<HPDF_REAL>(y), encoded);
     }
 
     void set_line_width(double width) override {
-        check(hpdf().Page_SetLineWidth(page_, static_cast<HPDF_REAL>(width)));
+        check(HPDF_Page_SetLineWidth(page_, static_cast<HPDF_REAL>(width)));
     }
 
     void set_stroke_color(const RgbColor& color) override {
-        check(hpdf().Page_SetRGBStroke(page_, static_cast<HPDF_REAL>(color.red),
+        check(HPDF_Page_SetRGBStroke(page_, static_cast<HPDF_REAL>(color.red),
                                      static_cast<HPDF_REAL>(color.green),
                                      static_cast<HPDF_REAL>(color.blue)));
     }
 
     void line(double x1, double y1, double x2, double y2) override {
         end_text();
-        check(hpdf().Page_MoveTo(page_, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(y1)));
-        check(hpdf().Page_LineTo(page_, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2)));
-        check(hpdf().Page_Stroke(page_));
+        check(HPDF_Page_MoveTo(page_, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(y1)));
+        check(HPDF_Page_LineTo(page_, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2)));
+        check(HPDF_Page_Stroke(page_));
     }
 
     void new_page() override {
@@ -186,16 +169,16 @@ public:
 
     void save(AtomicFile& file) override {
         end_text();
-        check(hpdf().SaveToStream(doc()));
+        check(HPDF_SaveToStream(doc()));
         // libharu's own file writer leaves the final flush and close unchecked, so a full
         // disk would go unnoticed; the document is kept in memory and handed over in large
         // pieces instead. Reading exactly what is left never runs into the stream's end,
         // which libharu would report as an error.
-        std::uint32_t left = hpdf().GetStreamSize(doc());
+        std::uint32_t left = HPDF_GetStreamSize(doc());
         std::string piece(std::min<std::uint32_t>(left, SAVE_PIECE_SIZE), '\0');
         while (left > 0) {
             HPDF_UINT32 size = std::min<std::uint32_t>(left, SAVE_PIECE_SIZE);
-            check(hpdf().ReadFromStream(doc(), reinterpret_cast<HPDF_BYTE*>(piece.data()), &size));
+            check(HPDF_ReadFromStream(doc(), reinterpret_cast<HPDF_BYTE*>(piece.data()), &size));
             if (size == 0) {
                 throw failure(HPDF_STREAM_EOF);
             }
@@ -231,17 +214,17 @@ private:
     // For a libharu failure that must not end the report, such as a font file that it
     // cannot read.
     void forget_error() {
-        hpdf().ResetError(doc());
+        HPDF_ResetError(doc());
         error_ = {};
     }
 
     void add_page() {
-        page_ = hpdf().AddPage(doc());
+        page_ = HPDF_AddPage(doc());
         standard_font_ = page_font_ = nullptr;
         face_ = Face::None;
         check_no_error();
-        check(hpdf().Page_SetWidth(page_, width_));
-        check(hpdf().Page_SetHeight(page_, height_));
+        check(HPDF_Page_SetWidth(page_, width_));
+        check(HPDF_Page_SetHeight(page_, height_));
     }
 
     HPDF_Font font(std::string_view name) {
@@ -250,7 +233,7 @@ private:
                 return handle;
             }
         }
-        const HPDF_Font handle = hpdf().GetFont(doc(), std::string(name).c_str(), "WinAnsiEncoding");
+        const HPDF_Font handle = HPDF_GetFont(doc(), std::string(name).c_str(), "WinAnsiEncoding");
         check_no_error();
         fonts_.emplace_back(std::string(name), handle);
         return handle;
@@ -273,7 +256,7 @@ private:
 
     void use_font(HPDF_Font handle) {
         if (handle != page_font_) {
-            check(hpdf().Page_SetFontAndSize(page_, handle, font_size_));
+            check(HPDF_Page_SetFontAndSize(page_, handle, font_size_));
             page_font_ = handle;
         }
     }
@@ -306,12 +289,12 @@ private:
                 continue;
             }
             if (!utf_encodings_) {
-                check(hpdf().UseUTFEncodings(doc()));
+                check(HPDF_UseUTFEncodings(doc()));
                 utf_encodings_ = true;
             }
             // Embedded, libharu writes only the outlines of the glyphs drawn.
-            const char* name = hpdf().LoadTTFontFromFile(doc(), file.string().c_str(), HPDF_TRUE);
-            const HPDF_Font handle = name ? hpdf().GetFont(doc(), name, "UTF-8") : nullptr;
+            const char* name = HPDF_LoadTTFontFromFile(doc(), file.string().c_str(), HPDF_TRUE);
+            const HPDF_Font handle = name ? HPDF_GetFont(doc(), name, "UTF-8") : nullptr;
             if (!handle || error_.code != HPDF_OK) {
                 forget_error();
                 continue;
@@ -324,10 +307,12 @@ private:
 
     // libharu 2.3 gives a font in UTF-8 its encoding's CID map as the map back to the
     // characters, which PDF readers rightly reject; poppler then guesses from the
-    // embedded font, others may not. The right map is the identity.
+    // embedded font, others may not, and a name could not be searched or copied there.
+    // The right map is the identity. libharu has no call that reaches a font's map, so the
+    // stream is found through the records its headers declare.
     void repair_to_unicode_map(HPDF_Font handle) {
         auto* map =
-            static_cast<HPDF_Dict>(hpdf().Dict_GetItem(handle, "ToUnicode", HPDF_OCLASS_DICT));
+            static_cast<HPDF_Dict>(HPDF_Dict_GetItem(handle, "ToUnicode", HPDF_OCLASS_DICT));
         const HPDF_Stream stream =
             map ? field_of<HPDF_Stream>(map, offsetof(_HPDF_Dict_Rec, stream)) : nullptr;
         if (!stream ||
@@ -336,8 +321,8 @@ private:
             forget_error();
             return;
         }
-        hpdf().MemStream_FreeData(stream);
-        check(hpdf().Stream_WriteStr(stream, identity_to_unicode_map().c_str()));
+        HPDF_MemStream_FreeData(stream);
+        check(HPDF_Stream_WriteStr(stream, identity_to_unicode_map().c_str()));
     }
 
     // libharu's memory pool aligns its blocks to an int only, so the fields of its
@@ -352,16 +337,16 @@ private:
     void show(HPDF_REAL x, HPDF_REAL y, const char* text) {
         // Consecutive texts share one text object; only a line drawing ends it.
         if (!in_text_) {
-            check(hpdf().Page_BeginText(page_));
+            check(HPDF_Page_BeginText(page_));
             in_text_ = true;
         }
-        check(hpdf().Page_TextOut(page_, x, y, text));
+        check(HPDF_Page_TextOut(page_, x, y, text));
     }
 
     void end_text() {
         if (in_text_) {
             in_text_ = false;
-            check(hpdf().Page_EndText(page_));
+            check(HPDF_Page_EndText(page_));
         }
     }
 
@@ -400,9 +385,6 @@ UnicodeFontFiles installed_unicode_fonts() {
 
 std::unique_ptr<PdfCanvas> make_hpdf_canvas(double width, double height,
                                             UnicodeFontFiles unicode_fonts) {
-    if (!loaded_hpdf()) {
-        return nullptr;
-    }
     auto canvas = std::make_unique<HpdfCanvas>(std::move(unicode_fonts));
     if (!canvas->has_document()) {
         return nullptr;

@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
-#include <QScopeGuard>
 
 #include <cstdio>
 #include <future>
@@ -15,7 +14,6 @@
 #include "common/program_folders.hpp"
 #include "storage/settings.hpp"
 #include "ui/class_test_windows.hpp"
-#include "ui/font_warm_up.hpp"
 #include "ui/instance_server.hpp"
 #include "ui/logo.hpp"
 #include "ui/main_view.hpp"
@@ -37,7 +35,6 @@ constexpr int UPDATE_CHECK_DELAY_MS = 3000;
 MainView* start_app(QMainWindow* root, Settings& settings, DesktopServices& desktop) {
     // Built before it is shown, so that the window never appears without its content.
     auto* view = new MainView(root, settings, desktop);
-    forget_logo();  // the header was the last picture drawn from it
     root->show();
     schedule_once(UPDATE_CHECK_DELAY_MS, root,
                   [root, &desktop] { start_update_check(root, desktop); });
@@ -53,9 +50,6 @@ std::vector<std::filesystem::path> files_from_command_line(const QStringList& ar
 }
 
 int run_program(int argc, char** argv) {
-    keep_heap_small();
-    // The first text measured on the splash waits for the fonts; they get a head start.
-    FontWarmUp fonts;
     // Settings first, before any window: a config.ini that cannot be created stops here.
     // On the first day it is created and synced to the disk, which is mostly waiting, so
     // it runs while the toolkit starts.
@@ -66,9 +60,6 @@ int run_program(int argc, char** argv) {
     });
 
     QApplication app(argc, argv);
-    // The helper uses the application's font list, so it is done before the app ends.
-    const auto finish_fonts = qScopeGuard([&fonts] { fonts.finish(); });
-    fonts.continue_with_application();
     // They live as long as the program and are handed to whatever needs them.
     Settings settings;
     try {
@@ -103,18 +94,6 @@ int run_program(int argc, char** argv) {
     root.hide();
     QtDesktopServices desktop(&root);
 
-    // The icon travels to the window system with every window that carries it, a
-    // megabyte at the logo's own size and two while the toolkit converts it, so the
-    // splash window is put on screen first and is given the icon right after that,
-    // while the program is still small; every later window has it from the start.
-    const auto set_icon = [] {
-        try {
-            QApplication::setWindowIcon(logo_icon());
-        } catch (const std::exception&) {
-            // No logo: the windows keep the toolkit's default icon.
-        }
-    };
-
     // Files handed over by later starts wait for the main window like those of our own
     // command line.
     MainView* main_view = nullptr;
@@ -134,13 +113,19 @@ int run_program(int argc, char** argv) {
         },
         nullptr);
 
-    show_splash(
-        &root,
-        [&] {
-            main_view = start_app(&root, settings, desktop);
-            open_class_tests(std::exchange(waiting, {}));
-        },
-        set_icon);
+    show_splash(&root, [&] {
+        main_view = start_app(&root, settings, desktop);
+        open_class_tests(std::exchange(waiting, {}));
+    });
+    // The icon travels to the window system with every window that carries it, a megabyte
+    // at the logo's own size: handed over with the splash's first showing, it would hold the
+    // splash back by most of a bare window's start. Given now, it reaches the splash on
+    // screen and every window after it.
+    try {
+        QApplication::setWindowIcon(logo_icon());
+    } catch (const std::exception&) {
+        // No logo: the windows keep the toolkit's default icon.
+    }
     return QApplication::exec();
 }
 

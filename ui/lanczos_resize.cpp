@@ -14,22 +14,6 @@ namespace {
 
 constexpr double LOBES = 3.0;
 
-// sin(π·x) for 0 ≤ x < 3, as exact as libm's sine for these weights. libm's own reads
-// tables that, with the pages the kernel maps in around every page read, keep about
-// 0.3 MiB of it resident for the whole run, for the few hundred weights of the start's
-// one resize. Reduced to t = π·r with |r| ≤ 1/2 and summed as the Taylor series up to
-// t^19, whose remainder there stays below 3e-16.
-double sin_pi(double x) {
-    const long whole = static_cast<long>(x + 0.5);  // x is not negative
-    const double t = std::numbers::pi * (x - static_cast<double>(whole));
-    const double t2 = t * t;
-    double sum = 1.0;
-    for (const double next : {342.0, 272.0, 210.0, 156.0, 110.0, 72.0, 42.0, 20.0, 6.0}) {
-        sum = 1.0 - t2 / next * sum;
-    }
-    return (whole % 2 == 0 ? t : -t) * sum;
-}
-
 // The weights of one axis. Every target pixel reads the same number of source pixels
 // (`taps`) from its own first index, so the inner loops run a fixed length; a window
 // that would run past the edge starts earlier instead, which only adds pixels outside
@@ -189,7 +173,7 @@ double lanczos_weight(double x) {
         return 0.0;
     }
     const double pi_x = std::numbers::pi * x;
-    return LOBES * sin_pi(x) * sin_pi(x / LOBES) / (pi_x * pi_x);
+    return LOBES * std::sin(pi_x) * std::sin(pi_x / LOBES) / (pi_x * pi_x);
 }
 
 QImage lanczos_resize(const QImage& source, int width, int height) {

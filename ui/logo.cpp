@@ -1,7 +1,5 @@
 #include "ui/logo.hpp"
 
-#include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 #include <algorithm>
@@ -10,7 +8,6 @@
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
 #include "ui/lanczos_resize.hpp"
-#include "ui/on_demand_icon.hpp"
 #include "ui/qt_text.hpp"
 
 namespace zensomat {
@@ -27,19 +24,6 @@ DecodedLogo& decoded_logo() {
     return logo;
 }
 
-// Qt's own PNG reader, named up front: guessing the format would load every image format
-// plugin (and libjpeg) to ask which one knows the file.
-QImage read_png(QImageReader& reader) {
-    reader.setFormat(QByteArrayLiteral("png"));
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
-Error unreadable(const std::filesystem::path& path, const QString& reason) {
-    return Error("Die Datei " + quoted_path(path) + " kann nicht gelesen werden: " +
-                 utf8(reason));
-}
-
 }  // namespace
 
 std::filesystem::path logo_path() { return data_dir() / "logo.png"; }
@@ -50,18 +34,16 @@ QImage load_logo() {
     if (!cached.image.isNull() && cached.path == path) {
         return cached.image;
     }
-    QImageReader reader(qs(path_to_utf8(path)));
-    QImage image = read_png(reader);
+    // Named, so that Qt need not ask every image plugin whether it knows the file.
+    QImageReader reader(qs(path_to_utf8(path)), QByteArrayLiteral("png"));
+    QImage image = reader.read();
     if (image.isNull()) {
-        throw unreadable(path, reader.errorString());
+        throw Error("Die Datei " + quoted_path(path) + " kann nicht gelesen werden: " +
+                    utf8(reader.errorString()));
     }
-    // Kept as decoded: a palette picture takes a quarter of the memory of ARGB, and the
-    // resampling reads either.
     cached = {path, std::move(image)};
     return cached.image;
 }
-
-void forget_logo() { decoded_logo() = {}; }
 
 QImage logo_image(int size, qreal device_pixel_ratio) {
     const int pixels = std::max(1, qRound(size * device_pixel_ratio));
@@ -74,29 +56,6 @@ QPixmap logo_pixmap(int size, qreal device_pixel_ratio) {
     return QPixmap::fromImage(logo_image(size, device_pixel_ratio));
 }
 
-QIcon logo_icon() {
-    // Checked through the decoded logo, so that a damaged file keeps the toolkit's icon
-    // instead of giving every window an empty one.
-    const QSize size = load_logo().size();
-    const std::filesystem::path path = logo_path();
-    QFile file(qs(path_to_utf8(path)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw unreadable(path, file.errorString());
-    }
-    return icon_made_for_each_request(
-        [png = file.readAll(), path] {
-            // While the splash and the header still hold the decoded logo, the icon is
-            // taken from it instead of decoding a second copy next to it.
-            const DecodedLogo& cached = decoded_logo();
-            if (!cached.image.isNull() && cached.path == path) {
-                return cached.image;
-            }
-            QBuffer buffer;
-            buffer.setData(png);
-            QImageReader reader(&buffer);
-            return read_png(reader);
-        },
-        size);
-}
+QIcon logo_icon() { return QIcon(QPixmap::fromImage(load_logo())); }
 
 }  // namespace zensomat

@@ -12,12 +12,10 @@ namespace zensomat {
 std::filesystem::path logo_path();
 
 // The logo at its own size. The window icon, the splash and the header all start from
-// it, so it is decoded once and kept until forget_logo(); a call for another path (a
-// test moving data_dir) decodes afresh. Throws Error with a readable description on
-// every call while the file is missing or cannot be decoded.
+// it, so it is decoded once and kept; a call for another path (a test moving data_dir)
+// decodes afresh. Throws Error with a readable description on every call while the file
+// is missing or cannot be decoded.
 QImage load_logo();
-// Lets go of the decoded logo once nothing more is drawn from it.
-void forget_logo();
 
 // The logo as a size × size picture for a screen with the given device pixel ratio:
 // resampled to size × ratio device pixels and tagged with the ratio, so that it stays
@@ -26,10 +24,7 @@ void forget_logo();
 QImage logo_image(int size, qreal device_pixel_ratio);
 QPixmap logo_pixmap(int size, qreal device_pixel_ratio);
 
-// The window icon: the logo at its own size. Only the file's bytes are kept; the picture
-// is decoded whenever a window hands its icon to the window system, which copies it
-// anyway, so no decoded logo stays in memory for the whole run. Throws like load_logo
-// when the file is missing or cannot be decoded.
+// The window icon: the logo at its own size. Throws like load_logo.
 QIcon logo_icon();
 
 }  // namespace zensomat

@@ -5,30 +5,22 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMarginsF>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QUrl>
 
 #include "common/errors.hpp"
 #include "common/platform.hpp"
-#include "common/program_folders.hpp"
-#include "ui/print_preview_module.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/yes_no_dialog.hpp"
 
 namespace zensomat {
-
-namespace {
-
-PrintWithPreview print_preview_module() {
-    // Loaded once, at the first print, and kept; a failed load is tried again next time.
-    static const auto loaded = reinterpret_cast<PrintWithPreview>(
-        load_module_function(PRINT_PREVIEW_MODULE, PRINT_PREVIEW_FUNCTION));
-    return loaded;
-}
-
-}  // namespace
 
 QWidget* QtDesktopServices::box_parent() const {
     // A box shown while a modal dialog is open must sit on that dialog, or it could
@@ -118,14 +110,18 @@ std::optional<std::string> QtDesktopServices::ask_text(const std::string& title,
 
 void QtDesktopServices::print_with_preview(const std::string& title,
                                            const std::function<void(QPrinter&)>& paint) {
-    PrintWithPreview print = nullptr;
-    try {
-        print = print_preview_module();
-    } catch (const std::exception& failure) {
-        error("Fehler", failure.what());
-        return;
-    }
-    print(box_parent(), qs(title), paint);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(qs(title));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+    // The printouts lay out their own margins on the whole sheet. After the layout, which
+    // would otherwise bring back the standard mode.
+    printer.setFullPage(true);
+    QPrintPreviewDialog dialog(&printer, box_parent());
+    dialog.setWindowTitle(qs(title));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&paint](QPrinter* target) { paint(*target); });
+    dialog.exec();
 }
 
 void QtDesktopServices::open_file(const std::filesystem::path& path) {

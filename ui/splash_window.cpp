@@ -46,8 +46,7 @@ QPixmap logo_or_warning(std::future<QImage>& logo) {
 
 }  // namespace
 
-SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app,
-                           const std::function<void()>& when_on_screen)
+SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app)
     : QWidget(root, Qt::Window | Qt::FramelessWindowHint), start_app_(std::move(start_app)) {
     setObjectName(QStringLiteral("splash"));
     setWindowTitle(qs(std::string(APP_NAME)));
@@ -67,12 +66,6 @@ SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app,
 
     setWindowOpacity(0.0);
     show();
-    // On screen, still transparent, and before the first picture sets up the fonts: the
-    // program is as small as it will be, so work that needs much memory while it runs
-    // raises the peak least now.
-    if (when_on_screen) {
-        when_on_screen();
-    }
     // Sends the window to the screen, and may already paint its first picture, which
     // lays out the content.
     fade_in();
@@ -168,9 +161,8 @@ void SplashWindow::fade_out() {
     schedule_once(STEP_MS, this, [this] { fade_out(); });
 }
 
-void show_splash(QWidget* root, std::function<void()> start_app,
-                 const std::function<void()>& when_on_screen) {
-    new SplashWindow(root, std::move(start_app), when_on_screen);
+void show_splash(QWidget* root, std::function<void()> start_app) {
+    new SplashWindow(root, std::move(start_app));
 }
 
 }  // namespace zensomat

@@ -31,8 +31,7 @@ class SplashWindow : public QWidget {
     Q_OBJECT
 
 public:
-    SplashWindow(QWidget* root, std::function<void()> start_app,
-                 const std::function<void()>& when_on_screen = {});
+    SplashWindow(QWidget* root, std::function<void()> start_app);
 
     double running_opacity() const { return alpha_; }
     // Null when the logo could not be read; the brand is then the first of the texts.
@@ -59,11 +58,6 @@ private:
     std::vector<SplashText> texts_;
 };
 
-// `when_on_screen`, when given, runs once right after the splash window has gone on
-// screen, before its first picture: work that the teacher does not see waits until the
-// splash is there, and work that needs much memory while it runs comes before the fonts
-// and the main window make the program larger.
-void show_splash(QWidget* root, std::function<void()> start_app,
-                 const std::function<void()>& when_on_screen = {});
+void show_splash(QWidget* root, std::function<void()> start_app);
 
 }  // namespace zensomat

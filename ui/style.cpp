@@ -5,15 +5,9 @@
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QStyle>
-#include <QStyleFactory>
-#include <QStyleOption>
 
 #include <algorithm>
-
-#include "ui/on_demand_icon.hpp"
 
 namespace zensomat {
 
@@ -62,37 +56,13 @@ constexpr RoleColours ROLES[] = {
     {QPalette::ToolTipText, "#1a1a1a", "#1a1a1a"},
 };
 
-// Fusion, except that the menu bar's and tool bars' overflow arrows are read only when
-// they are drawn. Qt reads them as soon as a menu bar exists, and reading a picture
-// file without a named format loads every image format plugin (and libjpeg) to ask
-// whether it knows the file: memory for the whole run, for an arrow that a window wide
-// enough for its menus never shows.
-class ProgramStyle final : public QProxyStyle {
-public:
-    ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
-
-    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
-                       const QWidget* widget) const override {
-        if (icon != SP_ToolBarHorizontalExtensionButton &&
-            icon != SP_ToolBarVerticalExtensionButton) {
-            return QProxyStyle::standardIcon(icon, option, widget);
-        }
-        // The arrows point the other way in right-to-left layouts; the widget may be gone
-        // by the time the arrow is drawn, so only its direction is kept.
-        QStyleOption drawn_for;
-        drawn_for.direction = option   ? option->direction
-                              : widget ? widget->layoutDirection()
-                                       : QGuiApplication::layoutDirection();
-        return deferred_icon([base = QPointer<QStyle>(baseStyle()), icon, drawn_for] {
-            const QStyle* style = base ? base.data() : QApplication::style();
-            return style->standardIcon(icon, &drawn_for, nullptr);
-        });
-    }
-};
+// Fusion looks the same on every desktop; only the palette and the style sheet are ours.
+constexpr const char* STYLE_NAME = "fusion";
 
 bool has_program_style() {
-    const auto is_program_style = [](const QObject* style) {
-        return dynamic_cast<const ProgramStyle*>(style) != nullptr;
+    const auto is_program_style = [](const QObject* object) {
+        const auto* style = qobject_cast<const QStyle*>(object);
+        return style && style->name() == QLatin1String(STYLE_NAME);
     };
     // An application style sheet wraps the style in one of its own and adopts it.
     const QStyle* style = QApplication::style();
@@ -114,7 +84,7 @@ QPalette program_palette() {
 
 void apply_style() {
     if (!has_program_style()) {
-        QApplication::setStyle(new ProgramStyle);
+        QApplication::setStyle(QLatin1String(STYLE_NAME));
     }
     // After the style: setting a style may hand the application the style's palette.
     const QPalette palette = program_palette();

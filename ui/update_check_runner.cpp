@@ -1,8 +1,14 @@
 #include "ui/update_check_runner.hpp"
 
+#include <QLibrary>
 #include <QWidget>
 
+#include "common/platform.hpp"
+#include "common/printed_repr.hpp"
+#include "ui/qt_text.hpp"
 #include "ui/update_notice.hpp"
+#include "update/https_fetch.hpp"
+#include "zensomat/build_settings.hpp"
 
 namespace zensomat {
 
@@ -32,11 +38,33 @@ void UpdateCheckRunner::conclude(const FetchOutcome& outcome) {
     });
 }
 
+FetchOutcome fetch_through_https_module(const FetchOptions& options) {
+    const std::filesystem::path own = executable_folder();
+    const std::filesystem::path folders[] = {
+        own, (own / path_from_utf8(build_settings::INSTALLED_MODULE_DIR)).lexically_normal()};
+    QLibrary module;
+    for (const std::filesystem::path& folder : folders) {
+        // QLibrary adds the system's prefix and suffix ("libzensomat_https.so"). The module
+        // stays loaded for the rest of the run.
+        module.setFileName(qs(path_to_utf8(folder / "zensomat_https")));
+        if (module.load()) {
+            break;
+        }
+    }
+    const auto fetch = reinterpret_cast<FetchFunction>(module.resolve(FETCH_FUNCTION_NAME));
+    if (!fetch) {
+        return {std::nullopt, printed_failure("CurlError", "Das Programmteil zensomat_https kann "
+                                                           "nicht geladen werden: " +
+                                                               utf8(module.errorString()))};
+    }
+    return fetch(options);
+}
+
 void start_update_check(QWidget* main_window, DesktopServices& desktop) {
     FetchOptions options = default_fetch_options();  // data_dir is looked up here, not on the worker
     new UpdateCheckRunner(main_window, desktop, [options](const std::atomic<bool>& cancel) mutable {
         options.cancel = &cancel;
-        return fetch_update_file(options);
+        return fetch_through_https_module(options);
     });
 }
 

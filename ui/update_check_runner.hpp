@@ -35,7 +35,12 @@ private:
     std::thread worker_;
 };
 
-// run_update_check for the running program: fetches update_url() and shows the notice over
+// fetch_update_file through the module zensomat_https, which is loaded at the first call
+// from beside the program or from the installed module folder. A module that cannot be
+// loaded is a failed fetch, described for the log.
+FetchOutcome fetch_through_https_module(const FetchOptions& options);
+
+// The update check for the running program: fetches update_url() and shows the notice over
 // the main window when another version is offered.
 void start_update_check(QWidget* main_window, DesktopServices& desktop);
 

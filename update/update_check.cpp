@@ -58,9 +58,4 @@ void finish_update_check(const FetchOutcome& outcome, const ShowUpdateNotice& sh
     }
 }
 
-void run_update_check(const FetchOptions& options, const ShowUpdateNotice& show_notice) noexcept {
-    log_update_check_start();
-    finish_update_check(fetch_update_file(options), show_notice);
-}
-
 }  // namespace zensomat

@@ -27,7 +27,4 @@ void log_update_check_start() noexcept;
 // that throws is logged in place of what would have followed.
 void finish_update_check(const FetchOutcome& outcome, const ShowUpdateNotice& show_notice) noexcept;
 
-// All three steps on the calling thread.
-void run_update_check(const FetchOptions& options, const ShowUpdateNotice& show_notice) noexcept;
-
 }  // namespace zensomat

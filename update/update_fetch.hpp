@@ -40,9 +40,4 @@ struct FetchOutcome {
     std::string failure;
 };
 
-// GET over HTTPS only (also after redirects), certificate and host name verified, a
-// final status outside 200-299 a failure. Never throws, touches no state of the program
-// and may therefore run on a worker thread.
-FetchOutcome fetch_update_file(const FetchOptions& options) noexcept;
-
 }  // namespace zensomat

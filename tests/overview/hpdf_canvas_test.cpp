@@ -11,7 +11,6 @@
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
-#include "common/program_folders.hpp"
 #include "common/time_stamp.hpp"
 #include "overview/hpdf_canvas.hpp"
 #include "overview/overview_export.hpp"
@@ -22,30 +21,6 @@
 
 namespace zensomat {
 namespace {
-
-// libharu comes in a module beside the program; what cannot be loaded says which file
-// and why.
-TEST(ProgramModule, loadsFromBesideTheProgramOrSaysWhatIsMissing) {
-    EXPECT_NE(load_module_function("zensomat_hpdf", "zensomat_hpdf_functions"), nullptr);
-    const struct {
-        const char* module;
-        const char* function;
-        const char* said;
-    } failures[] = {
-        {"zensomat_nowhere", "zensomat_hpdf_functions", "libzensomat_nowhere.so“ fehlt."},
-        {"zensomat_hpdf", "zensomat_nothing", "kann nicht geladen werden: "},
-    };
-    for (const auto& failure : failures) {
-        try {
-            load_module_function(failure.module, failure.function);
-            ADD_FAILURE() << failure.module << " " << failure.function << " loaded";
-        } catch (const Error& error) {
-            const std::string said = error.what();
-            EXPECT_TRUE(said.starts_with("Das Programmteil „")) << said;
-            EXPECT_NE(said.find(failure.said), std::string::npos) << said;
-        }
-    }
-}
 
 TEST(HpdfCanvas, unknownFont_throwsAReadableError) {
     const auto canvas = make_hpdf_canvas(PAGE_WIDTH, PAGE_HEIGHT);

@@ -81,15 +81,6 @@ def check(display, home, apps, program, title):
     logo = logo_width(program)
     if any(width != logo for width in icon_widths.values()):
         raise AssertionError(f"icon widths {icon_widths}, expected the logo's {logo}")
-    # What the idle program does not need stays out of its memory: image format plugins
-    # (it reads only its own PNG), and libharu and Print Support until the first report or
-    # printout.
-    with open(f"/proc/{app.pid}/maps", encoding="utf-8") as maps:
-        loaded = {line.split()[-1] for line in maps if "/" in line}
-    unneeded = sorted(path for path in loaded
-                      if "/imageformats/" in path or "libhpdf" in path or "PrintSupport" in path)
-    if unneeded:
-        raise AssertionError(f"the idle program has loaded {unneeded}")
 
     config = os.path.join(home, ".zensomat", "config.ini")
     folder = os.path.join(home, ".zensomat")

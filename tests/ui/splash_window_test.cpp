@@ -139,38 +139,6 @@ TEST(SplashScreen, stacksItsTextsIn10ptFromTheTop) {
     expect_painted_where_laid_out(splash);
 }
 
-TEST(SplashScreen, whenOnScreenRunsOnceWithTheSplashShownBeforeItsFirstPicture) {
-    ManualTimers timers;
-    QMainWindow root;
-    int runs = 0;
-    bool shown = false;
-    bool painted_before = true;
-    // Paint events of the splash window itself, from its very first one on.
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject* target, QEvent* event) override {
-            paints += event->type() == QEvent::Paint && qobject_cast<SplashWindow*>(target) ? 1 : 0;
-            return false;
-        }
-    } counter;
-    qApp->installEventFilter(&counter);
-    bool started = false;
-    show_splash(&root, [&] { started = true; }, [&] {
-        ++runs;
-        const auto* splash = root.findChild<SplashWindow*>();
-        shown = splash && splash->isVisible();
-        painted_before = counter.paints > 0;
-    });
-    while (!started && timers.run_next()) {
-        QApplication::processEvents();
-    }
-    EXPECT_TRUE(started);
-    EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(shown);
-    EXPECT_FALSE(painted_before);
-    EXPECT_GT(counter.paints, 0);
-}
-
 TEST(SplashScreen, withoutLogoShowsTheBrandAndWarnsOnStandardOutput) {
     zensomat::test_hooks::set_data_dir(home() / "leer");
     ManualTimers timers;

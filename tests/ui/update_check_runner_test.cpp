@@ -105,5 +105,16 @@ TEST_F(UpdateCheckRunnerTest, closingTheProgramCancelsARequestUnderWay) {
     EXPECT_EQ(log_lines().size(), 1u);  // nothing is concluded for a closed program
 }
 
+// The request runs in the module beside the program: a refused connection is curl's own
+// failure, not a module that could not be loaded.
+TEST(HttpsModule, requestRunsThroughTheModule) {
+    FetchOptions options;
+    options.url = "https://127.0.0.1:1/files/downloads/update.txt";
+    options.timeout_seconds = 2;
+    const FetchOutcome outcome = fetch_through_https_module(options);
+    EXPECT_FALSE(outcome.body);
+    EXPECT_TRUE(outcome.failure.starts_with("CurlError(\"7 ")) << outcome.failure;
+}
+
 }  // namespace
 }  // namespace zensomat::test

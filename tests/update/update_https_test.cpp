@@ -11,7 +11,7 @@
 
 #include "common/program_folders.hpp"
 #include "tests/update/update_log_lines.hpp"
-#include "update/update_check.hpp"
+#include "update/https_fetch.hpp"
 
 namespace zensomat {
 namespace {
