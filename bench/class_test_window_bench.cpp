@@ -17,8 +17,8 @@
 #include "common/platform.hpp"
 #include "storage/settings.hpp"
 #include "tests/support/fake_desktop_services.hpp"
-#include "ui/class_test_table_model.hpp"
-#include "ui/class_test_window.hpp"
+#include "ui/classtest/class_test_table_model.hpp"
+#include "ui/classtest/class_test_window.hpp"
 
 namespace zensomat::bench {
 

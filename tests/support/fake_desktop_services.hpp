@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/errors.hpp"
-#include "ui/desktop_services.hpp"
+#include "ui/desktop/desktop_services.hpp"
 
 namespace zensomat::test {
 

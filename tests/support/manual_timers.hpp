@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/one_shot_timer.hpp"
+#include "ui/widgets/one_shot_timer.hpp"
 
 namespace zensomat::test {
 

@@ -8,7 +8,7 @@
 #include "common/platform.hpp"
 #include "common/time_stamp.hpp"
 #include "tests/support/temp_home.hpp"
-#include "ui/qt_text.hpp"
+#include "ui/widgets/qt_text.hpp"
 
 namespace zensomat::test {
 

@@ -1,0 +1,94 @@
+#include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <future>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "common/platform.hpp"
+#include "ui/start/instance_server.hpp"
+#include "ui/widgets/qt_text.hpp"
+
+namespace zensomat::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InstanceServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("zensomat-instance-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        name = folder / "server";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // The starting program blocks while it hands over; the running one answers from
+    // its event loop, so the start runs beside it as it would in a process of its own.
+    bool hand_over_while_serving(const FileList& files) {
+        auto handed = std::async(std::launch::async,
+                                 [&] { return hand_over_to_running_program(files, name); });
+        while (handed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+            QTest::qWait(5);
+        }
+        return handed.get();
+    }
+
+    fs::path folder;
+    fs::path name;
+    std::optional<FileList> received;
+};
+
+TEST_F(InstanceServerTest, hands_files_over_as_absolute_paths) {
+    InstanceServer server([this](const FileList& files) { received = files; }, nullptr, name);
+    ASSERT_TRUE(server.listening());
+    const fs::path absolute = folder / "Bruchrechnen 6b.zkl";
+
+    EXPECT_TRUE(hand_over_while_serving({absolute, "Ölkunde_7a.zkl"}));
+
+    ASSERT_TRUE(received.has_value());
+    ASSERT_EQ(received->size(), 2u);
+    EXPECT_EQ((*received)[0], absolute);
+    EXPECT_EQ((*received)[1], fs::current_path() / "Ölkunde_7a.zkl");
+}
+
+TEST_F(InstanceServerTest, without_a_running_program_nothing_is_handed_over) {
+    EXPECT_FALSE(hand_over_to_running_program({folder / "a.zkl"}, name));
+}
+
+TEST_F(InstanceServerTest, a_second_program_leaves_the_first_serving) {
+    InstanceServer first([this](const FileList& files) { received = files; }, nullptr, name);
+    InstanceServer second([](const FileList&) { FAIL() << "the second program took files"; },
+                          nullptr, name);
+    EXPECT_TRUE(first.listening());
+    EXPECT_FALSE(second.listening());
+
+    EXPECT_TRUE(hand_over_while_serving({folder / "a.zkl"}));
+    EXPECT_TRUE(received.has_value());
+}
+
+TEST_F(InstanceServerTest, the_socket_of_a_killed_program_is_replaced) {
+    // What a program killed while it listened leaves behind: the socket file, unserved.
+    const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = name.native();
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(left, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(left);
+    ASSERT_TRUE(fs::exists(path));
+
+    InstanceServer server([this](const FileList& files) { received = files; }, nullptr, name);
+    ASSERT_TRUE(server.listening());
+    EXPECT_TRUE(hand_over_while_serving({folder / "a.zkl"}));
+    EXPECT_TRUE(received.has_value());
+}
+
+}  // namespace
+}  // namespace zensomat::test

@@ -1,3 +1,0 @@
-#include "ui/app.hpp"
-
-int main(int argc, char** argv) { return zensomat::run_program(argc, argv); }
