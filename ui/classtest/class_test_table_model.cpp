@@ -43,11 +43,11 @@ ClassTestTableModel::ClassTestTableModel(QObject* parent)
     evaluation_ = evaluate(test_);
 }
 
-void ClassTestTableModel::set_test(const ClassTest& test) {
+void ClassTestTableModel::set_test(const ClassTest& test, const ClassEvaluation& evaluation) {
     if (columns_of(test.head.kind) != columns_) {
         beginResetModel();
         test_ = test;
-        evaluation_ = evaluate(test_);
+        evaluation_ = evaluation;
         columns_ = columns_of(test_.head.kind);
         endResetModel();
         return;
@@ -76,14 +76,14 @@ void ClassTestTableModel::set_test(const ClassTest& test) {
         }
     }
     test_ = test;
-    evaluation_ = evaluate(test_);
+    evaluation_ = evaluation;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 // Row by row, so that the cell being worked in and the selection stay with their pupils.
-// The grades move with their rows, and a new row has none until set_test grades the class
-// once, before anything is painted.
+// The grades move with their rows, and a new row has none until set_test takes the
+// evaluation, before anything is painted.
 void ClassTestTableModel::remove_missing_rows(const std::vector<Pupil>& kept) {
     std::size_t next = kept.size();
     for (std::size_t row = test_.pupils.size(); row-- > 0;) {

@@ -12,8 +12,8 @@ namespace zensomat {
 
 // The pupils of a class test as a table, graded: one row per pupil, then an empty row
 // that takes the name of a new pupil. The model never changes the test on its own: an
-// edit goes to the edit handler as the whole test after it, and the window makes an undo
-// step of it, which comes back through set_test.
+// edit goes to the edit handler as the whole test after it, the document makes an undo
+// step of it, and the test comes back through set_test.
 class ClassTestTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -24,10 +24,11 @@ public:
 
     explicit ClassTestTableModel(QObject* parent = nullptr);
 
-    // Shows `test` graded. Pupils inserted or removed are announced where they are, so that
-    // the cell being worked in and the selection stay with their pupils; other changes leave
-    // the rows where they are.
-    void set_test(const ClassTest& test);
+    // Shows `test` with its evaluation. Pupils inserted or removed are announced where they
+    // are, so that the cell being worked in and the selection stay with their pupils; other
+    // changes leave the rows where they are.
+    void set_test(const ClassTest& test, const ClassEvaluation& evaluation);
+    void set_test(const ClassTest& test) { set_test(test, evaluate(test)); }
     const ClassTest& test() const { return test_; }
     const ClassEvaluation& evaluation() const { return evaluation_; }
 

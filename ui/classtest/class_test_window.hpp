@@ -4,11 +4,12 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 
 #include "classtest/class_test.hpp"
+#include "ui/classtest/class_test_commands.hpp"
+#include "ui/classtest/class_test_document.hpp"
 
 class QAction;
 class QKeySequence;
@@ -26,9 +27,8 @@ class ClassTestTableModel;
 class ClassTestTableView;
 
 // One class test in a window of its own: the head, the key, the table of pupils graded live
-// and the evaluation beside it. Every edit is an undo step, and every change reaches the
-// file within a second: a new test gets its file with its first pupil, and closing the
-// window writes what is still pending.
+// and the evaluation beside it, with the menus. The window shows its document and hands
+// every edit to it; the document keeps the undo steps and the file.
 class ClassTestWindow : public QMainWindow {
     Q_OBJECT
 
@@ -37,20 +37,15 @@ public:
     // CSV folder once it holds a pupil.
     ClassTestWindow(Settings& settings, DesktopServices& desktop, ClassTest test,
                     std::optional<std::filesystem::path> file, QWidget* parent = nullptr);
-    // Writes what is pending, without asking: the last chance to keep it.
-    ~ClassTestWindow() override;
 
-    const ClassTest& test() const { return test_; }
-    const std::optional<std::filesystem::path>& file() const { return file_; }
+    ClassTestDocument& document() const { return *document_; }
+    const ClassTest& test() const { return document_->test(); }
+    const std::optional<std::filesystem::path>& file() const { return document_->file(); }
     // A change waits to be written (the title shows "*").
-    bool write_pending() const { return dirty_; }
-    // Writes what is pending now; false when that failed (the teacher was told).
-    bool write_now();
-    QUndoStack* undo_stack() const { return undo_stack_; }
-    // Whether another window has a file open: "Speichern unter …" never writes onto such
-    // a file, as that window would go on writing its own test over it.
+    bool write_pending() const { return document_->write_pending(); }
+    QUndoStack* undo_stack() const { return document_->undo_stack(); }
     void set_open_elsewhere(std::function<bool(const std::filesystem::path&)> open_elsewhere) {
-        open_elsewhere_ = std::move(open_elsewhere);
+        commands_.set_open_elsewhere(std::move(open_elsewhere));
     }
 
 signals:
@@ -58,63 +53,32 @@ signals:
     // file is never open twice.
     void new_test_requested();
     void open_requested(const std::filesystem::path& file);
-    // The test got its first file, or "Speichern unter …" moved it.
-    void file_changed(const std::filesystem::path& file);
-    // The window closed (what was pending is written, or the teacher let it go).
-    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void build_layout();
     void build_menus();
     QAction* add_action(QMenu* menu, const QString& text, const char* name,
-                        const QList<QKeySequence>& shortcuts, void (ClassTestWindow::*slot)());
-
-    // An edit of the teacher: one undo step from the test as it is to `after`. Steps typed
-    // in the same field one after the other become one.
-    void edit(ClassTest after, const QString& what, QObject* source = nullptr);
-    // Shows `test` everywhere; the undo steps come through here.
-    void show_test(const ClassTest& test);
-    void set_column_widths();
-    void changed();
+                        const QList<QKeySequence>& shortcuts, std::function<void()> act);
+    void show_document();
     void update_title();
+    void set_column_widths();
 
     int current_row() const;
     void select_cell(int row, int column);
     void move_on_after_return();
 
-    void open_other();
-    void save_as();
-    void import_class_list();
-    void take_names_from_test();
-    void add_names(const std::vector<std::string>& names, const QString& what);
-    void save_key_as_template();
-    void transfer();
     void paste();
     void remove_pupils();
-    void undo();
-    void redo();
-    void move_up();
-    void move_down();
     void move_pupil(int by);
-    void sort_by_name();
-    void sort_by_entry();
-    void sort_by_result();
-    void make_rule_default();
+    void sort(PupilOrder order, const QString& what);
 
-    Settings& settings_;
     DesktopServices& desktop_;
-    ClassTest test_;
-    std::optional<std::filesystem::path> file_;
-    std::function<bool(const std::filesystem::path&)> open_elsewhere_;
-    bool dirty_ = false;
-    bool write_scheduled_ = false;
-    bool failure_shown_ = false;
-    std::string last_failure_;
-    std::map<QObject*, int> merge_keys_;
+    ClassTestDocument* document_;
+    ClassTestCommands commands_;
 
-    QUndoStack* undo_stack_;
     ClassTestTableModel* model_;
     ClassTestHeadForm* head_form_ = nullptr;
     KeyEditor* key_editor_ = nullptr;
