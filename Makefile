@@ -31,10 +31,10 @@ test-sanitize: deps
 	cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target zensomat zensomat_bench zensomat_class_test_window_bench zensomat_splash_yardstick
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zensomat zensomat_bench zensomat_class_test_window_bench zensomat_bare_qt_window
 	$(BUILD_DIR)/bin/zensomat_bench
 	$(BUILD_DIR)/bin/zensomat_class_test_window_bench
-	python3 bench/start_up.py $(BUILD_DIR)/bin/zensomat $(BUILD_DIR)/bin/zensomat_splash_yardstick
+	python3 bench/start_up.py $(BUILD_DIR)/bin/zensomat $(BUILD_DIR)/bin/zensomat_bare_qt_window
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB

@@ -74,6 +74,7 @@ const fs::path& scratch_folder() {
 }
 
 void regrade_class_of_40_after_key_change(benchmark::State& state) {
+    state.SetLabel("target: under 2 ms");
     ClassTest test = realistic_class(40);
     bool linear = false;
     for (auto _ : state) {
@@ -87,6 +88,7 @@ void open_class_test_of_1000(benchmark::State& state) {
     const fs::path file = scratch_folder() / "Bruchrechnen_6b_2026-12-16.zkl";
     write_class_test(file, realistic_class(1000));
     state.counters["file_KiB"] = static_cast<double>(fs::file_size(file)) / 1024.0;
+    state.SetLabel("target: under 50 ms");
     for (auto _ : state) {
         const ClassTest test = read_class_test(file);
         benchmark::DoNotOptimize(evaluate(test));

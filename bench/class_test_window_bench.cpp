@@ -43,6 +43,7 @@ ClassTest class_of_30() {
 }
 
 void type_result_to_refreshed_panel(benchmark::State& state) {
+    state.SetLabel("target: under 16 ms, one frame");
     const fs::path folder = fs::temp_directory_path() /
                             ("zensomat-window-bench-" + std::to_string(std::random_device{}()));
     fs::create_directories(folder);

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/hpdf_yardstick.hpp"
+#include "bench/bare_libharu_report.hpp"
 #include "bench/log_generator.hpp"
 #include "bench/peak_memory.hpp"
 #include "common/platform.hpp"
@@ -45,7 +45,7 @@ fs::path& bench_root() {
 }
 
 // Logs of one size, and the report's drawing calls with their texts already in WinAnsi
-// for the yardstick.
+// for the bare libharu report.
 struct Workload {
     fs::path folder;
     Settings settings;  // both result folders in `folder`
@@ -101,7 +101,7 @@ void overview_against_libharu(benchmark::State& state) {
     };
     const Workload& work = workload(static_cast<std::size_t>(state.range(0)));
     // One untimed round first: both sides then find their memory already mapped.
-    draw_with_bare_libharu(work.ops, PAGE_WIDTH, PAGE_HEIGHT, work.folder / "yardstick.pdf");
+    draw_with_bare_libharu(work.ops, PAGE_WIDTH, PAGE_HEIGHT, work.folder / "bare_libharu.pdf");
     export_overview(work.settings, no_torn_rows);
 
     std::vector<double> bare;
@@ -109,7 +109,7 @@ void overview_against_libharu(benchmark::State& state) {
     std::vector<double> ratios;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        draw_with_bare_libharu(work.ops, PAGE_WIDTH, PAGE_HEIGHT, work.folder / "yardstick.pdf");
+        draw_with_bare_libharu(work.ops, PAGE_WIDTH, PAGE_HEIGHT, work.folder / "bare_libharu.pdf");
         const Clock::time_point between = Clock::now();
         export_overview(work.settings, no_torn_rows);
         const Clock::time_point end = Clock::now();
@@ -186,13 +186,13 @@ void print_summary(const SummaryReporter& times, long peak_kib) {
                 "libharu ms", "ratio", "rows/s", "reading", "lowering", "sorting");
     for (const std::size_t rows : SIZES) {
         const double whole = times.ms("overview_ms", rows);
-        const double yardstick = times.ms("libharu_ms", rows);
-        if (whole <= 0.0 || yardstick <= 0.0) {
+        const double bare = times.ms("libharu_ms", rows);
+        if (whole <= 0.0 || bare <= 0.0) {
             continue;
         }
         const auto share = [&](const char* name) { return 100.0 * times.ms(name, rows) / whole; };
         std::printf("%8zu %7d %12.1f %10.1f %7.2f %12.0f %8.1f%% %8.1f%% %8.1f%%\n", rows,
-                    workload(rows).pages, whole, yardstick, times.ms("ratio", rows),
+                    workload(rows).pages, whole, bare, times.ms("ratio", rows),
                     static_cast<double>(rows) / (whole / 1000.0), share("read_logs"),
                     share("lower_case_names"), share("sort_table"));
     }

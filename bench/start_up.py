@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """What a teacher feels of a start, beside its floor: a bare Qt Widgets program that shows
-one window of the splash window's size (zensomat_splash_yardstick, built by `make bench`).
+one window of the splash window's size (zensomat_bare_qt_window, built by `make bench`).
 
 - The splash: the time from process start until the X server maps the splash window,
   heard as an event so that no polling takes the processor from the program, as a ratio
@@ -13,7 +13,7 @@ Each round starts the program twice in a fresh home folder, as on the very first
 once; all in turns in the same Xvfb, so that whatever else the machine does weighs on all
 alike. The medians are printed with their targets.
 
-Usage: start_up.py <zensomat program> <yardstick program> [rounds]"""
+Usage: start_up.py <zensomat program> <bare window program> [rounds]"""
 
 import os
 import shutil
@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from x11_windows import X, own_xvfb  # noqa: E402
 
 SPLASH_TITLE = "Zensomat - Kreidora"
-YARDSTICK_TITLE = "Zensomat yardstick"
+BARE_WINDOW_TITLE = "Zensomat bare window"
 SETTLED_SECONDS = 10.0
 SPLASH_RATIO_TARGET = 1.5
 MEMORY_TARGET_MIB = 64.0
@@ -67,7 +67,7 @@ def one_run(x, program, display, home, main_title_or_none):
     the resident memory in KiB 10 s after that window appeared."""
     environment = dict(os.environ, HOME=home, DISPLAY=display)
     environment.pop("QT_QPA_PLATFORM", None)
-    first_title = SPLASH_TITLE if main_title_or_none else YARDSTICK_TITLE
+    first_title = SPLASH_TITLE if main_title_or_none else BARE_WINDOW_TITLE
     with x.watching_maps():
         started = time.monotonic()
         app = subprocess.Popen([program], env=environment, cwd=home,
@@ -99,7 +99,7 @@ def one_run(x, program, display, home, main_title_or_none):
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    yardstick = os.path.abspath(sys.argv[2])
+    bare_window = os.path.abspath(sys.argv[2])
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 7
     title = main_title(program)
     first, later, bare = [], [], []
@@ -112,7 +112,7 @@ def main():
             try:
                 first.append(one_run(x, program, display, home, title))
                 later.append(one_run(x, program, display, home, title))
-                bare.append(one_run(x, yardstick, display, home, None)[0])
+                bare.append(one_run(x, bare_window, display, home, None)[0])
             finally:
                 shutil.rmtree(home, ignore_errors=True)
         x.close()

@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Zensomat yardstick"));
+    window.setWindowTitle(QStringLiteral("Zensomat bare window"));
     window.resize(340, 260);
     window.show();
     return QApplication::exec();

@@ -1,4 +1,4 @@
-#include "bench/hpdf_yardstick.hpp"
+#include "bench/bare_libharu_report.hpp"
 
 #include <hpdf.h>
 
