@@ -18,6 +18,7 @@
 #include "grading/grade_notation.hpp"
 #include "storage/result_files.hpp"
 #include "storage/result_logs.hpp"
+#include "storage/result_recording.hpp"
 #include "ui/desktop/desktop_services.hpp"
 #include "ui/desktop/torn_row_notice.hpp"
 #include "ui/dialogs/distribution_window.hpp"
@@ -28,11 +29,6 @@
 namespace zensomat {
 
 namespace {
-
-std::string stripped_or_dash(const QLineEdit* field) {
-    const std::string text = stripped_text(field);
-    return text.empty() ? "-" : text;
-}
 
 // "gut (2-)  –  2.5 Fehler"
 std::string grade_text(std::string_view description, double errors) {
@@ -125,22 +121,13 @@ void DictationView::set_limits(const ErrorLimits& limits) {
 
 void DictationView::calculate() {
     run_calculation([this] {
-        const std::string name = stripped_or_dash(name_field_);
-        const std::string topic = stripped_or_dash(topic_field_);
-        const std::string kind = utf8(kind_box_->currentText());
         const double errors = parse_decimal_input(utf8(errors_field_->text()));
-        if (errors < 0) {
-            throw Error("Fehlerzahl darf nicht negativ sein.");
-        }
-        const std::string grade = grade_for_errors(errors, limits_);
-        const std::string description = grade_description(grade);
-        show_grade(grade_text(description, errors));
-        const std::optional<TornRow> torn =
-            append_dictation_row(settings(), {name, topic, kind, errors, grade, description});
-        finish_calculation(base_grade(grade));
-        if (torn) {
-            tell_about_torn_row(desktop(), *torn);
-        }
+        const GradedDictation graded =
+            grade_dictation({utf8(name_field_->text()), utf8(topic_field_->text()),
+                             utf8(kind_box_->currentText()), errors},
+                            limits_);
+        show_grade(grade_text(graded.description, graded.errors));
+        finish_calculation(graded.grade, record(settings(), graded));
     });
 }
 

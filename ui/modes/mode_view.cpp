@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "grading/grade_notation.hpp"
 #include "ui/desktop/desktop_services.hpp"
+#include "ui/desktop/torn_row_notice.hpp"
 #include "ui/modes/result_panel.hpp"
 #include "ui/widgets/qt_text.hpp"
 #include "ui/widgets/style.hpp"
@@ -151,13 +153,16 @@ void ModeView::run_calculation(const std::function<void()>& steps) {
     }
 }
 
-void ModeView::finish_calculation(int base_grade) {
+void ModeView::finish_calculation(std::string_view grade, const std::optional<TornRow>& torn) {
     try {
-        animate_grade(base_grade);
+        animate_grade(base_grade(grade));
     } catch (const std::exception&) {
         // The grade is shown and logged; a missing animation changes nothing of that.
     }
     set_calculated(true);
+    if (torn) {
+        tell_about_torn_row(desktop_, *torn);
+    }
 }
 
 void ModeView::watch_for_changes(QLineEdit* field) {

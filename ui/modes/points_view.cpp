@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -11,9 +10,8 @@
 #include "common/number_text.hpp"
 #include "grading/grade_notation.hpp"
 #include "grading/percentage_key_file.hpp"
-#include "storage/result_logs.hpp"
+#include "storage/result_recording.hpp"
 #include "ui/desktop/desktop_services.hpp"
-#include "ui/desktop/torn_row_notice.hpp"
 #include "ui/dialogs/distribution_window.hpp"
 #include "ui/dialogs/percentage_key_dialog.hpp"
 #include "ui/widgets/qt_text.hpp"
@@ -78,21 +76,13 @@ void PointsView::set_key(const PercentageKey& key) {
 
 void PointsView::calculate() {
     run_calculation([this] {
-        const std::string name = stripped_text(name_field_);
-        const std::string subject = stripped_text(subject_field_);
         const double max_points = parse_decimal_input(utf8(max_points_field_->text()));
         const double points = parse_decimal_input(utf8(points_field_->text()));
-        const std::string grade = PointsGrader(max_points, key_).grade(points);
-        const std::string description = grade_description(grade);
-        show_grade(description);
-        distribution_.add_grade(grade);
-        const std::optional<TornRow> torn = append_points_row(
-            settings(), {name.empty() ? "-" : name, subject.empty() ? "-" : subject, points, grade,
-                         description});
-        finish_calculation(base_grade(grade));
-        if (torn) {
-            tell_about_torn_row(desktop(), *torn);
-        }
+        const GradedPoints graded = grade_points(
+            {utf8(name_field_->text()), utf8(subject_field_->text()), max_points, points}, key_);
+        show_grade(graded.description);
+        distribution_.add_grade(graded.grade);
+        finish_calculation(graded.grade, record(settings(), graded));
     });
 }
 
