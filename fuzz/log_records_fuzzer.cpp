@@ -1,5 +1,5 @@
 // The dictation view's grade distribution, read from its log by the core over any file
-// content. It fails only with Error, and only for a log whose sound part is not UTF-8,
+// content. It fails only with Error, and only for a log whose intact part is not UTF-8,
 // which it leaves as it is; otherwise it sets a torn last row aside byte for byte and counts
 // the grade (sixth field) of every record after the header that has at least six fields,
 // which covers every row that the dictation log reader makes of the same file.
@@ -25,7 +25,7 @@ namespace zensomat::fuzz {
 
 namespace {
 
-// The distribution as the records of the sound text give it, header left out.
+// The distribution as the records of the intact text give it, header left out.
 GradeDistribution distribution_of_records(std::string_view sound_text) {
     GradeDistribution grades;
     bool header = true;
@@ -65,21 +65,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read = true;
     } catch (const Error&) {
     }
-    const std::size_t sound = sound_length(input, DICTATION_LOG_FIELDS);
-    require(read == is_valid_utf8(input.substr(0, sound)),
-            "the log is refused exactly when its sound part is not UTF-8");
+    const std::size_t intact = intact_length(input, DICTATION_LOG_FIELDS);
+    require(read == is_valid_utf8(input.substr(0, intact)),
+            "the log is refused exactly when its intact part is not UTF-8");
     require(!read || distribution.has_value(), "an existing log gives a distribution");
     const std::optional<TornRow> torn = distribution ? distribution->torn : std::nullopt;
-    require(torn.has_value() == (read && sound < input.size()),
+    require(torn.has_value() == (read && intact < input.size()),
             "a torn row is set aside exactly when the log can be read");
-    require(require_torn_row_kept(log, input, torn) == (torn ? sound : input.size()),
+    require(require_torn_row_kept(log, input, torn) == (torn ? intact : input.size()),
             "only the torn row leaves the log");
     if (!read) {
         return 0;
     }
 
     const GradeDistribution& grades = distribution->grades;
-    require(grades == distribution_of_records(input.substr(0, sound)),
+    require(grades == distribution_of_records(input.substr(0, intact)),
             "every record after the header with a sixth field counts its grade");
     GradeDistribution of_rows;
     for (const ResultRow& row : read_dictation_log(settings)) {

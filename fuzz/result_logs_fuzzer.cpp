@@ -1,4 +1,4 @@
-// Both result log readers over any file content. A log whose sound part (everything but
+// Both result log readers over any file content. A log whose intact part (everything but
 // a torn last row) is not UTF-8 is refused with Error and left as it is; any other log is
 // read, every row keeps the defaults of the result row, and the rows written back in the
 // log's dialect read back unchanged. Reading both logs for the overview sets a torn last
@@ -63,7 +63,7 @@ bool all_utf8(const ResultRow& row) {
 }
 
 bool readable(const Log& log, std::string_view bytes) {
-    return is_valid_utf8(bytes.substr(0, sound_length(bytes, log.fields_per_row)));
+    return is_valid_utf8(bytes.substr(0, intact_length(bytes, log.fields_per_row)));
 }
 
 // The rows of `log` after `bytes` were written to it; nothing when the reader refused.
@@ -82,7 +82,7 @@ std::optional<std::vector<ResultRow>> read_log(const Log& log, std::string_view 
 std::vector<ResultRow> check_log(const Log& log, std::string_view input) {
     const std::optional<std::vector<ResultRow>> rows = read_log(log, input);
     require(rows.has_value() == readable(log, input),
-            "a log is refused exactly when its sound part is not UTF-8");
+            "a log is refused exactly when its intact part is not UTF-8");
     if (!rows) {
         return {};
     }
@@ -128,11 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 own = row;
             }
         }
-        const std::size_t sound = sound_length(input, log->fields_per_row);
-        require(own.has_value() == (readable(*log, input) && sound < input.size()),
+        const std::size_t intact = intact_length(input, log->fields_per_row);
+        require(own.has_value() == (readable(*log, input) && intact < input.size()),
                 "a torn row is set aside exactly when its log can be read");
         const std::size_t stayed = require_torn_row_kept(log->file(settings), input, own);
-        require(stayed == (own ? sound : input.size()), "only the torn row leaves the log");
+        require(stayed == (own ? intact : input.size()), "only the torn row leaves the log");
     }
 
     std::vector<ResultRow> expected = check_log(POINTS_LOG, input);

@@ -78,7 +78,7 @@ void remove_quietly(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::size_t sound_length(std::string_view text, std::size_t fields_per_row) {
+std::size_t intact_length(std::string_view text, std::size_t fields_per_row) {
     const UnendedRecord last = find_unended_record(text);
     if (last.begin == text.size()) {
         return text.size();
@@ -90,11 +90,11 @@ std::size_t sound_length(std::string_view text, std::size_t fields_per_row) {
 }
 
 TornRow set_aside_torn_row(const std::filesystem::path& log, std::string_view text,
-                           std::size_t sound, const TimeStamp& moment) {
+                           std::size_t intact, const TimeStamp& moment) {
     std::filesystem::path side;
     std::FILE* file = create_side_file(log, moment, side);
     try {
-        write_all(file, text.substr(sound), side);
+        write_all(file, text.substr(intact), side);
         if (!flush_to_disk(file)) {
             throw file_error(side, "kann nicht geschrieben werden", last_system_error());
         }
@@ -109,7 +109,7 @@ TornRow set_aside_torn_row(const std::filesystem::path& log, std::string_view te
         throw;
     }
     std::error_code error;
-    truncate_file(log, sound, error);
+    truncate_file(log, intact, error);
     if (error) {
         remove_quietly(side);
         throw file_error(log, "kann nicht repariert werden", error);

@@ -29,20 +29,21 @@ constexpr std::array<std::string_view, POINTS_LOG_FIELDS> POINTS_HEADER = {
 constexpr std::array<std::string_view, DICTATION_LOG_FIELDS> DICTATION_HEADER = {
     "Datum", "Name", "Diktat-Thema", "Art", "Fehler", "Note", "Beschreibung"};
 
-// What the sound log holds at its end decides what must precede the new row: a header
+// What the intact log holds at its end decides what must precede the new row: a header
 // when the file is new or empty (otherwise the readers would drop the row as the header),
 // the LF of a line end that was cut after its CR, and a whole line end when a hand edit
 // left the last row open (otherwise two rows would merge).
-std::string joint_for(std::string_view sound, std::span<const std::string_view> header) {
-    std::string joint;
-    if (sound.empty()) {
-        append_csv_row(joint, header);
-    } else if (sound.back() == '\r') {
-        joint = "\n";
-    } else if (sound.back() != '\n') {
-        joint = "\r\n";
+std::string bytes_before_new_row(std::string_view intact,
+                                 std::span<const std::string_view> header) {
+    std::string lead_in;
+    if (intact.empty()) {
+        append_csv_row(lead_in, header);
+    } else if (intact.back() == '\r') {
+        lead_in = "\n";
+    } else if (intact.back() != '\n') {
+        lead_in = "\r\n";
     }
-    return joint;
+    return lead_in;
 }
 
 Error with_torn_row_notice(const Error& failure, const std::optional<TornRow>& torn) {
@@ -75,12 +76,12 @@ std::optional<TornRow> append_log_row(const std::filesystem::path& log,
     };
     try {
         std::string text = read_whole_file(log);
-        const std::size_t sound = sound_length(text, header.size());
-        if (sound < text.size()) {
-            torn = set_aside_torn_row(log, text, sound, moment);
-            text.resize(sound);
+        const std::size_t intact = intact_length(text, header.size());
+        if (intact < text.size()) {
+            torn = set_aside_torn_row(log, text, intact, moment);
+            text.resize(intact);
         }
-        std::string bytes = joint_for(text, header);
+        std::string bytes = bytes_before_new_row(text, header);
         append_csv_row(bytes, row);
         length_before = text.size();
         write_all(file, bytes, log);
@@ -128,13 +129,13 @@ std::optional<TornRow> append_dictation_row(const Settings& settings,
 
 namespace {
 
-// A log's sound text and the torn row that was moved out of it, if any.
+// A log's intact text and the torn row that was moved out of it, if any.
 struct LogText {
     std::string text;
     std::optional<TornRow> torn;
 };
 
-// The log's sound text, checked to be UTF-8; nothing when the log does not exist. A torn
+// The log's intact text, checked to be UTF-8; nothing when the log does not exist. A torn
 // last row is left out; with a time to name its file by, it is also set aside. The check
 // comes first, so that a log that cannot be read is left as it is.
 std::optional<LogText> read_log_text(const std::filesystem::path& log, std::size_t fields_per_row,
@@ -143,16 +144,16 @@ std::optional<LogText> read_log_text(const std::filesystem::path& log, std::size
         return std::nullopt;
     }
     LogText result{read_whole_file(log), std::nullopt};
-    const std::size_t sound = sound_length(result.text, fields_per_row);
-    if (!is_valid_utf8(std::string_view(result.text).substr(0, sound))) {
+    const std::size_t intact = intact_length(result.text, fields_per_row);
+    if (!is_valid_utf8(std::string_view(result.text).substr(0, intact))) {
         throw Error("Die Datei " + quoted_path(log) +
                     " ist nicht in UTF-8 gespeichert und kann nicht gelesen werden.");
     }
-    if (sound < result.text.size()) {
+    if (intact < result.text.size()) {
         if (set_aside_at) {
-            result.torn = set_aside_torn_row(log, result.text, sound, *set_aside_at);
+            result.torn = set_aside_torn_row(log, result.text, intact, *set_aside_at);
         }
-        result.text.resize(sound);
+        result.text.resize(intact);
     }
     return result;
 }
@@ -227,7 +228,7 @@ LogRows read_log_rows(const std::filesystem::path& log, const LogKind& kind,
 
 // Calls `on_record` for every record of a log after its first one; it may move the
 // fields out. A torn last row is set aside first and returned. Throws Error when the file
-// cannot be read or its sound part is not UTF-8; the log is then left as it is.
+// cannot be read or its intact part is not UTF-8; the log is then left as it is.
 std::optional<TornRow> for_each_log_record(
     const std::filesystem::path& log, std::size_t fields_per_row,
     const std::function<void(std::vector<std::string>&)>& on_record) {

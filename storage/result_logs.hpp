@@ -51,7 +51,7 @@ struct DictationResult {
 
 // Appends one row, stamped with the time of now(), to noten_export.csv (header first when
 // the file is new or empty). A torn row at the end of the log is set aside first and
-// returned, so that the caller can tell the teacher; the new row then follows the last sound
+// returned, so that the caller can tell the teacher; the new row then follows the last intact
 // row. Every failure reaches the caller as Error and leaves the log as long as it was before
 // the row; should a torn row have been set aside already, the failure's text says so.
 std::optional<TornRow> append_points_row(const Settings& settings, const PointsResult& result);
@@ -61,7 +61,7 @@ std::optional<TornRow> append_dictation_row(const Settings& settings,
 
 // The rows of each log as result rows in file order; empty when the log is missing. A torn
 // last row is no row; these readers leave it in the file. Throws Error when the log cannot
-// be read or its sound part is not UTF-8.
+// be read or its intact part is not UTF-8.
 std::vector<ResultRow> read_points_log(const Settings& settings);
 std::vector<ResultRow> read_dictation_log(const Settings& settings);
 
@@ -79,7 +79,7 @@ struct LogDistribution {
     std::optional<TornRow> torn;
 };
 // Nothing when the log does not exist. Throws Error when the log's folder cannot be made or
-// the log cannot be read or its sound part is not UTF-8; the log is then left as it is.
+// the log cannot be read or its intact part is not UTF-8; the log is then left as it is.
 std::optional<LogDistribution> read_dictation_distribution(const Settings& settings);
 
 }  // namespace zensomat

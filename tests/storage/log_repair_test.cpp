@@ -51,7 +51,7 @@ struct TornCase {
     const char* name;
     std::string kept;   // what stays in the log
     std::string torn;   // what moves into the file beside it; empty when nothing is torn
-    std::string joint;  // what the writer puts between the kept bytes and the new row
+    std::string lead_in;  // what the writer puts between the kept bytes and the new row
     std::vector<std::string> names;  // the rows that read back afterwards, the new one last
 };
 
@@ -67,7 +67,7 @@ TEST_P(TornLogs, appendedRowReadsBackLastAndTheTornRowIsKeptBesideTheLog) {
     const std::optional<TornRow> torn = append_points_row(settings, {"Neu", "Mathe", 12.0, "5",
                                                            "mangelhaft (5)"});
 
-    EXPECT_EQ(test::read_file(points_log()), c.kept + c.joint + NEW_ROW);
+    EXPECT_EQ(test::read_file(points_log()), c.kept + c.lead_in + NEW_ROW);
     const std::vector<ResultRow> rows = read_points_log(settings);
     std::vector<std::string> names;
     for (const ResultRow& row : rows) {
@@ -171,7 +171,7 @@ TEST_F(LogRepair, failedAppendLeavesTheLogAsLongAsItWas) {
         EXPECT_EQ(files_beside_the_logs(),
                   c.set_aside ? std::vector<std::string>{SIDE_FILE} : std::vector<std::string>{});
 
-        // The next row lands after the last sound row.
+        // The next row lands after the last intact row.
         append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
         EXPECT_EQ(read_points_log(settings).back(), NEW_UNIFIED);
         EXPECT_EQ(read_points_log(settings).size(), 3u);
@@ -201,22 +201,22 @@ TEST_F(LogRepair, overviewReadingSetsTornRowsAsideAndReadsEveryCompleteRow) {
     EXPECT_EQ(test::read_file(points_log()), ROWS);
     EXPECT_EQ(test::read_file(dictation_log()), dictation_sound);
 
-    // Told once: the logs are sound now.
+    // Told once: the logs are intact now.
     torn.clear();
     EXPECT_EQ(read_combined_rows(settings, torn).size(), 3u);
     EXPECT_TRUE(torn.empty());
 }
 
 TEST_F(LogRepair, distributionReadingSetsATornRowAside) {
-    const std::string sound = DICTATION_HEADER + "06.03.2025 10:00;Anna;Herbst;;2.5;2-;gut (2-)\r\n";
-    test::write_file(dictation_log(), sound + "07.03.2025 09:00;\"Ben");
+    const std::string intact = DICTATION_HEADER + "06.03.2025 10:00;Anna;Herbst;;2.5;2-;gut (2-)\r\n";
+    test::write_file(dictation_log(), intact + "07.03.2025 09:00;\"Ben");
     const std::optional<LogDistribution> distribution = read_dictation_distribution(settings);
     ASSERT_TRUE(distribution);
     EXPECT_EQ(distribution->grades.count(2), 1);
     EXPECT_EQ(distribution->grades.total(), 1);
     ASSERT_TRUE(distribution->torn);
     EXPECT_EQ(test::read_file(distribution->torn->kept_in), "07.03.2025 09:00;\"Ben");
-    EXPECT_EQ(test::read_file(dictation_log()), sound);
+    EXPECT_EQ(test::read_file(dictation_log()), intact);
 }
 
 TEST_F(LogRepair, logInAnotherEncodingIsStillRefusedAndLeftAsItIs) {
@@ -237,13 +237,13 @@ TEST_F(LogRepair, logInAnotherEncodingIsStillRefusedAndLeftAsItIs) {
 }
 
 TEST(SoundLength, aTornRowIsTheUnendedRestOnly) {
-    EXPECT_EQ(sound_length("a;b\r\nc", 2), 5u);            // too few fields
-    EXPECT_EQ(sound_length("a;b\r\nc;d", 2), 8u);          // complete, line end missing
-    EXPECT_EQ(sound_length("a;b\r\n\"c\r\nd;e", 2), 5u);   // the line end lies inside quotes
-    EXPECT_EQ(sound_length("a;b\r\nc\"\r\nd;e", 2), 12u);  // a quote inside a bare field is plain
-    EXPECT_EQ(sound_length("a;b\r\nc;\xE2\x82", 2), 5u);   // cut inside "€"
-    EXPECT_EQ(sound_length("a;b\r\nc;\xE2\x82\xAC", 2), 10u);
-    EXPECT_EQ(sound_length("a;b\r\nc;\xFC", 2), 8u);       // Latin-1 "ü" is left to the UTF-8 check
+    EXPECT_EQ(intact_length("a;b\r\nc", 2), 5u);            // too few fields
+    EXPECT_EQ(intact_length("a;b\r\nc;d", 2), 8u);          // complete, line end missing
+    EXPECT_EQ(intact_length("a;b\r\n\"c\r\nd;e", 2), 5u);   // the line end lies inside quotes
+    EXPECT_EQ(intact_length("a;b\r\nc\"\r\nd;e", 2), 12u);  // a quote inside a bare field is plain
+    EXPECT_EQ(intact_length("a;b\r\nc;\xE2\x82", 2), 5u);   // cut inside "€"
+    EXPECT_EQ(intact_length("a;b\r\nc;\xE2\x82\xAC", 2), 10u);
+    EXPECT_EQ(intact_length("a;b\r\nc;\xFC", 2), 8u);       // Latin-1 "ü" is left to the UTF-8 check
 }
 
 }  // namespace
