@@ -330,45 +330,30 @@ std::string class_test_text(const ClassTest& test) {
     }
     json::Writer writer(json::NonAscii::Raw, TEXT_LINE_END);
     writer.begin_object(json::Layout::Lines);
-    writer.name("format");
-    writer.integer(CLASS_TEST_FORMAT);
-    writer.name("type");
-    writer.string(FILE_TYPE);
+    writer.name("format").integer(CLASS_TEST_FORMAT);
+    writer.name("type").string(FILE_TYPE);
 
-    writer.name("head");
-    writer.begin_object(json::Layout::Lines);
-    writer.name("subject");
-    writer.string(head.subject);
-    writer.name("class");
-    writer.string(head.class_name);
-    writer.name("date");
-    writer.string(iso_date_text(head.date));
-    writer.name("kind");
-    writer.string(kind_name(head.kind));
-    writer.name("max_points");
-    writer.number(head.max_points);
-    writer.name("point_step");
-    writer.number(head.point_step);
-    writer.name("dictation_kind");
-    writer.string(head.dictation_kind);
+    writer.name("head").begin_object(json::Layout::Lines);
+    writer.name("subject").string(head.subject);
+    writer.name("class").string(head.class_name);
+    writer.name("date").string(iso_date_text(head.date));
+    writer.name("kind").string(kind_name(head.kind));
+    writer.name("max_points").number(head.max_points);
+    writer.name("point_step").number(head.point_step);
+    writer.name("dictation_kind").string(head.dictation_kind);
     writer.end();
 
-    writer.name("key");
-    writer.begin_object(json::Layout::Lines);
-    writer.name("name");
-    writer.string(test.key.name);
+    writer.name("key").begin_object(json::Layout::Lines);
+    writer.name("name").string(test.key.name);
     writer.name("percentages");
     write_percentages(writer, test.key.percentages);
     writer.name("limits");
     write_limits(writer, test.key.limits);
     writer.end();
 
-    writer.name("rule");
-    writer.begin_object(json::Layout::OneLine);
-    writer.name("id");
-    writer.string(test.rule.id);
-    writer.name("own_percent");
-    writer.number(test.rule.own_percent);
+    writer.name("rule").begin_object(json::Layout::OneLine);
+    writer.name("id").string(test.rule.id);
+    writer.name("own_percent").number(test.rule.own_percent);
     writer.end();
 
     writer.name("transferred_at");
@@ -378,20 +363,14 @@ std::string class_test_text(const ClassTest& test) {
         writer.null();
     }
 
-    writer.name("pupils");
-    writer.begin_array(json::Layout::Lines);
+    writer.name("pupils").begin_array(json::Layout::Lines);
     for (const Pupil& pupil : test.pupils) {
         writer.begin_object(json::Layout::OneLine);
-        writer.name("name");
-        writer.string(pupil.name);
-        writer.name("result");
-        writer.string(pupil.result);
-        writer.name("absent");
-        writer.boolean(pupil.absent);
-        writer.name("remark");
-        writer.string(pupil.remark);
-        writer.name("entry");
-        writer.integer(pupil.entry_number);
+        writer.name("name").string(pupil.name);
+        writer.name("result").string(pupil.result);
+        writer.name("absent").boolean(pupil.absent);
+        writer.name("remark").string(pupil.remark);
+        writer.name("entry").integer(pupil.entry_number);
         writer.end();
     }
     writer.end();

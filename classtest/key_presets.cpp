@@ -159,15 +159,13 @@ Templates readable_templates() {
 std::string templates_text(Templates& templates) {
     json::Writer writer(json::NonAscii::Raw, TEXT_LINE_END);
     writer.begin_object(json::Layout::Lines);
-    writer.name("format");
-    writer.integer(TEMPLATES_FORMAT);
+    writer.name("format").integer(TEMPLATES_FORMAT);
     for (const TestKind kind : {TestKind::Points, TestKind::Dictation}) {
-        writer.name(kind == TestKind::Points ? POINTS_MEMBER : DICTATION_MEMBER);
-        writer.begin_array(json::Layout::Lines);
+        writer.name(kind == TestKind::Points ? POINTS_MEMBER : DICTATION_MEMBER)
+            .begin_array(json::Layout::Lines);
         for (const Template& saved : templates.of(kind)) {
             writer.begin_object(json::Layout::OneLine);
-            writer.name("name");
-            writer.string(saved.name);
+            writer.name("name").string(saved.name);
             if (kind == TestKind::Points) {
                 writer.name("percentages");
                 write_percentages(writer, saved.percentages);

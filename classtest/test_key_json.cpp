@@ -38,8 +38,7 @@ std::optional<int> grade_number(std::string_view name) {
 void write_percentages(json::Writer& writer, const PercentageKey& key) {
     writer.begin_object(json::Layout::OneLine);
     for (const auto& [grade, percent] : key) {
-        writer.name(std::to_string(grade));
-        writer.number(percent);
+        writer.name(std::to_string(grade)).number(percent);
     }
     writer.end();
 }

@@ -262,11 +262,12 @@ void Writer::end() {
     out_ += closed.closing;
 }
 
-void Writer::name(std::string_view name) {
+Writer& Writer::name(std::string_view name) {
     separate();
     append_quoted(out_, name, non_ascii_);
     out_ += ": ";
     after_name_ = true;
+    return *this;
 }
 
 void Writer::string(std::string_view text) {

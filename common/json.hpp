@@ -50,8 +50,9 @@ enum class NonAscii { Escaped, Raw };
 // is "{}" or "[]" either way.
 enum class Layout { Lines, OneLine };
 
-// Writes one JSON text front to back. Inside an object each value follows its name(); a
-// container begun inside a one-line container is on that line too.
+// Writes one JSON text front to back. Inside an object each value follows its name()
+// (writer.name("kind").string("points")); a container begun inside a one-line container
+// is on that line too.
 class Writer {
 public:
     Writer(NonAscii non_ascii, std::string_view line_end);
@@ -61,7 +62,7 @@ public:
     // Closes the innermost object or array.
     void end();
 
-    void name(std::string_view name);
+    Writer& name(std::string_view name);
     // Throws Error for text that is not UTF-8.
     void string(std::string_view text);
     // Number text ("42.0", "1e+300"); throws Error for a value that is not finite, which

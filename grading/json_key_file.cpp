@@ -86,8 +86,7 @@ std::string key_file_text(const std::vector<KeyFileMember>& members) {
     json::Writer writer(json::NonAscii::Escaped, TEXT_LINE_END);
     writer.begin_object(json::Layout::Lines);
     for (const auto& member : members) {
-        writer.name(member.name);
-        writer.number(member.value);
+        writer.name(member.name).number(member.value);
     }
     writer.end();
     return writer.take();

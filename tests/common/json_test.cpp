@@ -60,27 +60,21 @@ TEST(Json, textThatIsNotUtf8IsNeverWritten) {
 TEST(Json, layoutsNestAndTakeTheLineEnd) {
     Writer writer(NonAscii::Raw, "\r\n");
     writer.begin_object(Layout::Lines);
-    writer.name("n");
-    writer.number(-0.0);
-    writer.name("lines");
-    writer.begin_array(Layout::Lines);
+    writer.name("n").number(-0.0);
+    writer.name("lines").begin_array(Layout::Lines);
     writer.begin_object(Layout::OneLine);
-    writer.name("a");
-    writer.begin_array(Layout::Lines);  // on its parent's line
+    writer.name("a").begin_array(Layout::Lines);  // on its parent's line
     writer.integer(-3);
     writer.number(1e300);
     writer.end();
-    writer.name("b");
-    writer.begin_object(Layout::OneLine);
+    writer.name("b").begin_object(Layout::OneLine);
     writer.end();
     writer.end();
     writer.boolean(true);
     writer.end();
-    writer.name("empty");
-    writer.begin_array(Layout::Lines);
+    writer.name("empty").begin_array(Layout::Lines);
     writer.end();
-    writer.name("last");
-    writer.null();
+    writer.name("last").null();
     writer.end();
     EXPECT_EQ(writer.take(), "{\r\n"
                              "  \"n\": -0.0,\r\n"
