@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <limits>
 
-#include "classtest/json_text.hpp"
+#include "classtest/test_key_json.hpp"
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
+#include "common/json.hpp"
 #include "common/platform.hpp"
 #include "common/unicode.hpp"
 #include "storage/result_files.hpp"
@@ -148,16 +149,16 @@ TestKey read_key(const json::Value& root) {
     const json::Value& key = object_member(root, "key", "key");
     TestKey result;
     result.name = string_member(key, "name", "key.name");
-    std::optional<PercentageKey> read_percentages = json::read_percentages(key.member("percentages"));
-    if (!read_percentages) {
+    std::optional<PercentageKey> percentages = read_percentages(key.member("percentages"));
+    if (!percentages) {
         refuse_member("key.percentages");
     }
-    result.percentages = std::move(*read_percentages);
-    std::optional<ErrorLimits> read_limits = json::read_limits(key.member("limits"));
-    if (!read_limits) {
+    result.percentages = std::move(*percentages);
+    std::optional<ErrorLimits> limits = read_limits(key.member("limits"));
+    if (!limits) {
         refuse_member("key.limits");
     }
-    result.limits = std::move(*read_limits);
+    result.limits = std::move(*limits);
     return result;
 }
 
@@ -327,99 +328,54 @@ std::string class_test_text(const ClassTest& test) {
     if (test.transferred_at && !is_valid_time(*test.transferred_at)) {
         throw Error("Der Zeitpunkt der Übernahme ist ungültig.");
     }
-    const std::string_view nl = TEXT_LINE_END;
-    std::string out;
-    out.reserve(1024 + test.pupils.size() * 96);
-    // One member to a line: `indent` "name": value, and a comma unless it is the last.
-    const auto member = [&](std::string_view indent, std::string_view name, auto&& value,
-                            bool last = false) {
-        out += indent;
-        json::append_string(out, name);
-        out += ": ";
-        value();
-        if (!last) {
-            out += ',';
-        }
-        out += nl;
-    };
-    const auto text = [&out](std::string_view value) {
-        return [&out, value] { json::append_string(out, value); };
-    };
-    const auto number = [&out](double value) {
-        return [&out, value] { json::append_number(out, value); };
-    };
+    json::Writer writer(json::NonAscii::Raw, TEXT_LINE_END);
+    writer.begin_object(json::Layout::Lines);
+    writer.name("format").integer(CLASS_TEST_FORMAT);
+    writer.name("type").string(FILE_TYPE);
 
-    out += '{';
-    out += nl;
-    member("  ", "format", [&] { out += std::to_string(CLASS_TEST_FORMAT); });
-    member("  ", "type", text(FILE_TYPE));
-    member("  ", "head", [&] {
-        out += '{';
-        out += nl;
-        member("    ", "subject", text(head.subject));
-        member("    ", "class", text(head.class_name));
-        member("    ", "date", text(iso_date_text(head.date)));
-        member("    ", "kind", text(kind_name(head.kind)));
-        member("    ", "max_points", number(head.max_points));
-        member("    ", "point_step", number(head.point_step));
-        member("    ", "dictation_kind", text(head.dictation_kind), true);
-        out += "  }";
-    });
-    member("  ", "key", [&] {
-        out += '{';
-        out += nl;
-        member("    ", "name", text(test.key.name));
-        member("    ", "percentages", [&] { json::append_percentages(out, test.key.percentages); });
-        member("    ", "limits", [&] { json::append_limits(out, test.key.limits); }, true);
-        out += "  }";
-    });
-    member("  ", "rule", [&] {
-        out += '{';
-        json::append_string(out, "id");
-        out += ": ";
-        json::append_string(out, test.rule.id);
-        out += ", ";
-        json::append_string(out, "own_percent");
-        out += ": ";
-        json::append_number(out, test.rule.own_percent);
-        out += '}';
-    });
-    member("  ", "transferred_at", [&] {
-        if (test.transferred_at) {
-            json::append_string(out, log_time_text(*test.transferred_at));
-        } else {
-            out += "null";
-        }
-    });
-    member(
-        "  ", "pupils",
-        [&] {
-            if (test.pupils.empty()) {
-                out += "[]";
-                return;
-            }
-            out += '[';
-            out += nl;
-            for (std::size_t i = 0; i < test.pupils.size(); ++i) {
-                const Pupil& pupil = test.pupils[i];
-                out += "    {\"name\": ";
-                json::append_string(out, pupil.name);
-                out += ", \"result\": ";
-                json::append_string(out, pupil.result);
-                out += ", \"absent\": ";
-                out += pupil.absent ? "true" : "false";
-                out += ", \"remark\": ";
-                json::append_string(out, pupil.remark);
-                out += ", \"entry\": ";
-                out += std::to_string(pupil.entry_number);
-                out += i + 1 < test.pupils.size() ? "}," : "}";
-                out += nl;
-            }
-            out += "  ]";
-        },
-        true);
-    out += '}';
-    return out;
+    writer.name("head").begin_object(json::Layout::Lines);
+    writer.name("subject").string(head.subject);
+    writer.name("class").string(head.class_name);
+    writer.name("date").string(iso_date_text(head.date));
+    writer.name("kind").string(kind_name(head.kind));
+    writer.name("max_points").number(head.max_points);
+    writer.name("point_step").number(head.point_step);
+    writer.name("dictation_kind").string(head.dictation_kind);
+    writer.end();
+
+    writer.name("key").begin_object(json::Layout::Lines);
+    writer.name("name").string(test.key.name);
+    writer.name("percentages");
+    write_percentages(writer, test.key.percentages);
+    writer.name("limits");
+    write_limits(writer, test.key.limits);
+    writer.end();
+
+    writer.name("rule").begin_object(json::Layout::OneLine);
+    writer.name("id").string(test.rule.id);
+    writer.name("own_percent").number(test.rule.own_percent);
+    writer.end();
+
+    writer.name("transferred_at");
+    if (test.transferred_at) {
+        writer.string(log_time_text(*test.transferred_at));
+    } else {
+        writer.null();
+    }
+
+    writer.name("pupils").begin_array(json::Layout::Lines);
+    for (const Pupil& pupil : test.pupils) {
+        writer.begin_object(json::Layout::OneLine);
+        writer.name("name").string(pupil.name);
+        writer.name("result").string(pupil.result);
+        writer.name("absent").boolean(pupil.absent);
+        writer.name("remark").string(pupil.remark);
+        writer.name("entry").integer(pupil.entry_number);
+        writer.end();
+    }
+    writer.end();
+    writer.end();
+    return writer.take();
 }
 
 void write_class_test(const std::filesystem::path& path, const ClassTest& test) {

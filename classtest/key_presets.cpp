@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "classtest/json_text.hpp"
+#include "classtest/test_key_json.hpp"
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
+#include "common/json.hpp"
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
 #include "common/unicode.hpp"
@@ -97,13 +98,13 @@ bool read_template_list(const json::Value& root, std::string_view member, TestKi
         }
         Template read{std::move(*name), {}, {}};
         if (kind == TestKind::Points) {
-            std::optional<PercentageKey> key = json::read_percentages(entry.member("percentages"));
+            std::optional<PercentageKey> key = read_percentages(entry.member("percentages"));
             if (!key) {
                 return false;
             }
             read.percentages = std::move(*key);
         } else {
-            std::optional<ErrorLimits> limits = json::read_limits(entry.member("limits"));
+            std::optional<ErrorLimits> limits = read_limits(entry.member("limits"));
             if (!limits) {
                 return false;
             }
@@ -156,40 +157,28 @@ Templates readable_templates() {
 }
 
 std::string templates_text(Templates& templates) {
-    const std::string_view nl = TEXT_LINE_END;
-    std::string out = "{";
-    out += nl;
-    out += "  \"format\": " + std::to_string(TEMPLATES_FORMAT) + ",";
-    out += nl;
+    json::Writer writer(json::NonAscii::Raw, TEXT_LINE_END);
+    writer.begin_object(json::Layout::Lines);
+    writer.name("format").integer(TEMPLATES_FORMAT);
     for (const TestKind kind : {TestKind::Points, TestKind::Dictation}) {
-        const std::vector<Template>& list = templates.of(kind);
-        out += "  ";
-        json::append_string(out, kind == TestKind::Points ? POINTS_MEMBER : DICTATION_MEMBER);
-        out += ": [";
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            out += i == 0 ? "" : ",";
-            out += nl;
-            out += "    {\"name\": ";
-            json::append_string(out, list[i].name);
+        writer.name(kind == TestKind::Points ? POINTS_MEMBER : DICTATION_MEMBER)
+            .begin_array(json::Layout::Lines);
+        for (const Template& saved : templates.of(kind)) {
+            writer.begin_object(json::Layout::OneLine);
+            writer.name("name").string(saved.name);
             if (kind == TestKind::Points) {
-                out += ", \"percentages\": ";
-                json::append_percentages(out, list[i].percentages);
+                writer.name("percentages");
+                write_percentages(writer, saved.percentages);
             } else {
-                out += ", \"limits\": ";
-                json::append_limits(out, list[i].limits);
+                writer.name("limits");
+                write_limits(writer, saved.limits);
             }
-            out += '}';
+            writer.end();
         }
-        if (!list.empty()) {
-            out += nl;
-            out += "  ";
-        }
-        out += ']';
-        out += kind == TestKind::Points ? "," : "";
-        out += nl;
+        writer.end();
     }
-    out += '}';
-    return out;
+    writer.end();
+    return writer.take();
 }
 
 // "schluesselvorlagen (beschädigt).json", numbered when that is taken.

@@ -1,132 +1,65 @@
 #include "grading/json_key_file.hpp"
 
-#include <rapidjson/error/error.h>
-#include <rapidjson/reader.h>
-
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <string_view>
 
 #include "common/atomic_file.hpp"
 #include "common/decimal_input.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
+#include "common/json.hpp"
 #include "common/number_text.hpp"
 #include "common/platform.hpp"
 #include "common/program_folders.hpp"
-#include "common/unicode.hpp"
 
 namespace zensomat {
 
 namespace {
 
-// Collects the members of a flat top-level object. Returning false stops the parser,
-// which then reports an error: every shape other than {name: scalar, …} is refused.
-class MemberCollector : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, MemberCollector> {
-public:
-    std::vector<KeyFileMember> members;
-
-    bool Default() { return false; }  // null, nested arrays and objects
-
-    bool StartObject() { return depth_++ == 0; }
-    bool EndObject(rapidjson::SizeType) {
-        --depth_;
-        return true;
-    }
-    bool Key(const char* text, rapidjson::SizeType length, bool) {
-        name_.assign(text, length);
-        return true;
-    }
-    bool Bool(bool value) { return add(value ? 1.0 : 0.0); }
-    // Numbers come as their text, so that one reader decides for numbers and strings
-    // alike; it refuses a literal too large for a double ("1e999").
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
-        return convert(std::string_view(text, length));
-    }
-    bool String(const char* text, rapidjson::SizeType length, bool) {
-        return convert(std::string_view(text, length));
-    }
-
-private:
-    int depth_ = 0;
-    std::string name_;
-
-    bool convert(std::string_view literal) {
-        try {
-            return add(parse_float_literal(literal));
-        } catch (const Error&) {
-            return false;
-        }
-    }
-
-    bool add(double value) {
-        if (depth_ != 1) {
-            return false;  // a scalar as the whole document
-        }
-        for (auto& member : members) {
-            if (member.name == name_) {
-                member.value = value;
-                return true;
+// Numbers come as their text, so that one reader decides for numbers and strings alike;
+// it refuses a literal too large for a double.
+std::optional<double> member_value(const json::Value& value) {
+    switch (value.kind) {
+        case json::Value::Kind::True: return 1.0;
+        case json::Value::Kind::False: return 0.0;
+        case json::Value::Kind::Number:
+        case json::Value::Kind::String:
+            try {
+                return parse_float_literal(value.text);
+            } catch (const Error&) {
+                return std::nullopt;
             }
-        }
-        members.push_back({name_, value});
-        return true;
+        default: return std::nullopt;
     }
-};
-
-void append_escaped_name(std::string& out, std::string_view name) {
-    out += '"';
-    std::size_t pos = 0;
-    char buffer[16];
-    while (pos < name.size()) {
-        const char32_t cp = next_code_point(name, pos);
-        switch (cp) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                if (cp < 0x20 || (cp > 0x7E && cp < 0x10000)) {
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(cp));
-                    out += buffer;
-                } else if (cp >= 0x10000) {
-                    const char32_t v = cp - 0x10000;
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x\\u%04x",
-                                  static_cast<unsigned>(0xD800 + (v >> 10)),
-                                  static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
-                    out += buffer;
-                } else {
-                    out += static_cast<char>(cp);
-                }
-        }
-    }
-    out += '"';
 }
 
 }  // namespace
 
 std::optional<std::vector<KeyFileMember>> parse_key_file(const std::string& text) {
-    if (text.size() > MAX_KEY_FILE_SIZE || text.starts_with("\xEF\xBB\xBF") ||
-        !is_valid_utf8(text)) {
+    if (text.size() > MAX_KEY_FILE_SIZE || text.starts_with("\xEF\xBB\xBF")) {
         return std::nullopt;
     }
-    MemberCollector collector;
-    rapidjson::Reader reader;
-    rapidjson::StringStream stream(text.c_str());
-    // Without kParseNanAndInfFlag the words NaN and Infinity are no JSON: a key that
-    // holds them cannot grade, so the file counts as damaged.
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag |
-                               rapidjson::kParseNumbersAsStringsFlag |
-                               rapidjson::kParseValidateEncodingFlag;
-    const rapidjson::ParseResult result = reader.Parse<flags>(stream, collector);
-    // A NUL inside the text would end the stream early and hide what follows it.
-    if (result.IsError() || text.find('\0') != std::string::npos) {
+    // A key is a flat object: nesting one level deeper already makes the file damaged.
+    json::Value root;
+    if (json::parse(text, 1, root) || root.kind != json::Value::Kind::Object) {
         return std::nullopt;
     }
-    return std::move(collector.members);
+    std::vector<KeyFileMember> members;
+    for (std::size_t i = 0; i < root.names.size(); ++i) {
+        const std::optional<double> value = member_value(root.items[i]);
+        if (!value) {
+            return std::nullopt;
+        }
+        const auto same = std::find_if(members.begin(), members.end(), [&](const auto& member) {
+            return member.name == root.names[i];
+        });
+        if (same != members.end()) {
+            same->value = *value;
+        } else {
+            members.push_back({root.names[i], *value});
+        }
+    }
+    return members;
 }
 
 std::optional<std::vector<KeyFileMember>> read_key_file(const std::filesystem::path& file) {
@@ -150,23 +83,13 @@ std::string key_file_text(const std::vector<KeyFileMember>& members) {
                         "“ ist keine endliche Zahl und wird nicht gespeichert.");
         }
     }
-    if (members.empty()) {
-        return "{}";
+    json::Writer writer(json::NonAscii::Escaped, TEXT_LINE_END);
+    writer.begin_object(json::Layout::Lines);
+    for (const auto& member : members) {
+        writer.name(member.name).number(member.value);
     }
-    std::string out = "{";
-    out += TEXT_LINE_END;
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        out += "  ";
-        append_escaped_name(out, members[i].name);
-        out += ": ";
-        out += number_text(members[i].value);
-        if (i + 1 < members.size()) {
-            out += ',';
-        }
-        out += TEXT_LINE_END;
-    }
-    out += '}';
-    return out;
+    writer.end();
+    return writer.take();
 }
 
 void write_key_file(const std::filesystem::path& file, const std::vector<KeyFileMember>& members) {

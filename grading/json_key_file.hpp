@@ -29,8 +29,8 @@ std::optional<std::vector<KeyFileMember>> parse_key_file(const std::string& text
 
 // The file's text: one member per line, indented by two blanks, non-ASCII as \u escapes,
 // numbers as number text, "{}" when empty, the platform's line ends and none after the
-// closing brace. Throws Error for a value that is not finite, which the reader would
-// refuse.
+// closing brace. Throws Error for a value that is not finite or a name that is not UTF-8,
+// which the reader would refuse.
 std::string key_file_text(const std::vector<KeyFileMember>& members);
 
 // Creates config_dir and replaces `file` with the members in one step; throws Error,

@@ -153,6 +153,7 @@ TEST(DictationKeyFile, damagedFilesGiveTheDefaults) {
         R"({"1": {"a": 1}})",
         "\xEF\xBB\xBF{\"1\": 0}",
         "{\"\xFC\": 0}",   // not UTF-8
+        R"({"\udf33": 0})",  // an escaped lone surrogate: no UTF-8 either
         R"({"1": Inf})",
         R"("1")",
         "",

@@ -1,4 +1,4 @@
-#include "classtest/json_text.hpp"
+#include "common/json.hpp"
 
 #include <rapidjson/error/error.h>
 #include <rapidjson/memorystream.h>
@@ -6,8 +6,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <limits>
 
 #include "common/decimal_input.hpp"
 #include "common/errors.hpp"
@@ -41,31 +39,6 @@ bool nests_deeper_than(std::string_view text, int max_depth) {
         }
     }
     return false;
-}
-
-// "1", "-3": the only spelling of a grade that reads back as the same name.
-std::optional<int> grade_number(std::string_view name) {
-    std::string_view digits = name;
-    const bool negative = digits.starts_with('-');
-    if (negative) {
-        digits.remove_prefix(1);
-    }
-    if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == '0') ||
-        (negative && digits == "0")) {
-        return std::nullopt;
-    }
-    long long value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    value = negative ? -value : value;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
 }
 
 // Builds the tree while RapidJSON reads; the parser is iterative, and so is this.
@@ -133,6 +106,48 @@ private:
     std::string key_;
 };
 
+void append_escape(std::string& out, char32_t code_point) {
+    if (code_point >= 0x10000) {
+        const char32_t above = code_point - 0x10000;
+        append_escape(out, 0xD800 + (above >> 10));
+        append_escape(out, 0xDC00 + (above & 0x3FF));
+        return;
+    }
+    constexpr std::string_view hex_digits = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out += hex_digits[(code_point >> shift) & 0xF];
+    }
+}
+
+void append_quoted(std::string& out, std::string_view text, NonAscii non_ascii) {
+    if (!is_valid_utf8(text)) {
+        throw Error("Ein Text enthält ungültige Zeichen und kann nicht gespeichert werden.");
+    }
+    out += '"';
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const char32_t code_point = next_code_point(text, pos);
+        switch (code_point) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (code_point < 0x20 || (non_ascii == NonAscii::Escaped && code_point >= 0x7F)) {
+                    append_escape(out, code_point);
+                } else {
+                    out += text.substr(start, pos - start);
+                }
+        }
+    }
+    out += '"';
+}
+
 }  // namespace
 
 const Value* Value::member(std::string_view name) const {
@@ -155,7 +170,7 @@ std::optional<std::string> parse(std::string_view text, int max_depth, Value& ro
         return "Sie ist tiefer verschachtelt als jede Datei von Zensomat";
     }
     // Numbers as their literal: RapidJSON's own exact reading of doubles stumbles over
-    // literals such as "-0e-300".
+    // literals such as "-0e-300". Without kParseNanAndInfFlag NaN and Infinity are no JSON.
     constexpr unsigned flags = rapidjson::kParseIterativeFlag |
                                rapidjson::kParseValidateEncodingFlag |
                                rapidjson::kParseNumbersAsStringsFlag;
@@ -202,98 +217,86 @@ std::optional<long long> integer_of(const Value* value) {
     return number;
 }
 
-void append_string(std::string& out, std::string_view text) {
-    if (!is_valid_utf8(text)) {
-        throw Error("Ein Text enthält ungültige Zeichen und kann nicht gespeichert werden.");
+Writer::Writer(NonAscii non_ascii, std::string_view line_end)
+    : non_ascii_(non_ascii), line_end_(line_end) {}
+
+void Writer::separate() {
+    if (after_name_) {
+        after_name_ = false;
+        return;
     }
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x",
-                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
-                    out += buffer;
-                } else {
-                    out += c;
-                }
-        }
+    if (open_.empty()) {
+        return;
     }
-    out += '"';
+    Open& innermost = open_.back();
+    if (innermost.layout == Layout::OneLine) {
+        out_ += innermost.empty ? "" : ", ";
+    } else {
+        out_ += innermost.empty ? "" : ",";
+        out_ += line_end_;
+        out_.append(2 * open_.size(), ' ');
+    }
+    innermost.empty = false;
 }
 
-void append_number(std::string& out, double value) {
+void Writer::begin(char opening, char closing, Layout layout) {
+    separate();
+    if (!open_.empty() && open_.back().layout == Layout::OneLine) {
+        layout = Layout::OneLine;
+    }
+    out_ += opening;
+    open_.push_back({closing, layout});
+}
+
+void Writer::begin_object(Layout layout) { begin('{', '}', layout); }
+
+void Writer::begin_array(Layout layout) { begin('[', ']', layout); }
+
+void Writer::end() {
+    const Open closed = open_.back();
+    open_.pop_back();
+    if (closed.layout == Layout::Lines && !closed.empty) {
+        out_ += line_end_;
+        out_.append(2 * open_.size(), ' ');
+    }
+    out_ += closed.closing;
+}
+
+Writer& Writer::name(std::string_view name) {
+    separate();
+    append_quoted(out_, name, non_ascii_);
+    out_ += ": ";
+    after_name_ = true;
+    return *this;
+}
+
+void Writer::string(std::string_view text) {
+    separate();
+    append_quoted(out_, text, non_ascii_);
+}
+
+void Writer::number(double value) {
     if (!std::isfinite(value)) {
         throw Error("Der Wert „" + number_text(value) +
                     "“ ist keine endliche Zahl und kann nicht gespeichert werden.");
     }
-    out += number_text(value);
+    separate();
+    out_ += number_text(value);
 }
 
-void append_percentages(std::string& out, const PercentageKey& key) {
-    out += '{';
-    bool first = true;
-    for (const auto& [grade, percent] : key) {
-        out += first ? "" : ", ";
-        first = false;
-        append_string(out, std::to_string(grade));
-        out += ": ";
-        append_number(out, percent);
-    }
-    out += '}';
+void Writer::integer(long long value) {
+    separate();
+    out_ += std::to_string(value);
 }
 
-void append_limits(std::string& out, const ErrorLimits& limits) {
-    out += '[';
-    for (std::size_t i = 0; i < limits.size(); ++i) {
-        out += i == 0 ? "[" : ", [";
-        append_string(out, limits[i].grade);
-        out += ", ";
-        append_number(out, limits[i].max_errors);
-        out += ']';
-    }
-    out += ']';
+void Writer::boolean(bool value) {
+    separate();
+    out_ += value ? "true" : "false";
 }
 
-std::optional<PercentageKey> read_percentages(const Value* value) {
-    if (!value || value->kind != Value::Kind::Object) {
-        return std::nullopt;
-    }
-    PercentageKey key;
-    for (std::size_t i = 0; i < value->names.size(); ++i) {
-        const std::optional<int> grade = grade_number(value->names[i]);
-        const std::optional<double> percent = number_of(&value->items[i]);
-        if (!grade || !percent || !key.emplace(*grade, *percent).second) {
-            return std::nullopt;
-        }
-    }
-    return key;
-}
-
-std::optional<ErrorLimits> read_limits(const Value* value) {
-    if (!value || value->kind != Value::Kind::Array) {
-        return std::nullopt;
-    }
-    ErrorLimits limits;
-    limits.reserve(value->items.size());
-    for (const Value& pair : value->items) {
-        if (pair.kind != Value::Kind::Array || pair.items.size() != 2) {
-            return std::nullopt;
-        }
-        std::optional<std::string> grade = string_of(&pair.items[0]);
-        const std::optional<double> max_errors = number_of(&pair.items[1]);
-        if (!grade || !max_errors) {
-            return std::nullopt;
-        }
-        limits.push_back({std::move(*grade), *max_errors});
-    }
-    return limits;
+void Writer::null() {
+    separate();
+    out_ += "null";
 }
 
 }  // namespace zensomat::json
