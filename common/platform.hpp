@@ -1,13 +1,13 @@
 #pragma once
 
-// The only place that talks to the operating system directly; everything else stays
-// portable standard C++.
+// The only code of ours that talks to the operating system directly, for what the file
+// rules need; everything else stays portable standard C++, and the desktop interface
+// reaches local sockets, processes and libraries through Qt.
 
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -67,32 +67,5 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
                   std::error_code& error);
 
 std::tm local_time_of(std::time_t moment);
-
-// Local sockets between the programs of one user (Unix domain sockets; on Windows there
-// are none yet, and every function below reports "nobody there"). Handles are file
-// descriptors, -1 for none.
-//
-// A folder that only this user can enter, for such sockets: XDG_RUNTIME_DIR where it is
-// set and private, else a private folder of ours in the temporary folder; empty when
-// neither can be had safely.
-std::filesystem::path private_socket_folder();
-// Listens at `path` without blocking; -1 when a program answers there already or the
-// socket cannot be made. A socket file that nobody answers on was left by a program that
-// was killed and is replaced.
-int listen_locally(const std::filesystem::path& path);
-// A waiting connection on `listener`, not blocking; -1 when there is none.
-int accept_locally(int listener);
-// Sends `message` to the program listening at `path` and waits up to `timeout_ms` for
-// its one-byte answer; nothing when nobody listens or answers in time.
-std::optional<char> send_locally(const std::filesystem::path& path, std::string_view message,
-                                 int timeout_ms);
-// What has arrived on `handle` without blocking: bytes appended to `received`; false once
-// the other side has closed or the connection failed.
-bool receive_available(int handle, std::string& received);
-void send_byte(int handle, char byte);
-void close_handle(int handle);
-// True when the program at the other end of the connected local socket `handle` runs as
-// the same user as this one.
-bool peer_is_same_user(int handle);
 
 }  // namespace zensomat

@@ -69,9 +69,30 @@ int run_program(int argc, char** argv) {
         return 1;
     }
     const FileList files = files_from_command_line(QCoreApplication::arguments());
+    // Files handed over by later starts wait for the main window like those of our own
+    // command line.
+    MainView* main_view = nullptr;
+    FileList waiting = files;
+    const auto open_class_tests = [&main_view](const FileList& tests) {
+        for (const auto& test : tests) {
+            main_view->class_tests().open_file(test);
+        }
+    };
+    // Serving comes first: of two programs started at the same moment, the one that gets
+    // to serve takes the files of the other.
+    const std::filesystem::path socket = instance_socket_path();
+    InstanceServer instance(
+        [&](const FileList& handed) {
+            if (main_view) {
+                open_class_tests(handed);
+            } else {
+                waiting.insert(waiting.end(), handed.begin(), handed.end());
+            }
+        },
+        nullptr, socket);
     // A double click on a class test while the program runs: the running program opens
     // it, so that no test is ever edited in two programs at once.
-    if (!files.empty() && hand_over_to_running_program(files)) {
+    if (!files.empty() && !instance.listening() && hand_over_to_running_program(files, socket)) {
         return 0;
     }
     install_german_translations();
@@ -93,25 +114,6 @@ int run_program(int argc, char** argv) {
     root.setObjectName(QStringLiteral("main_window"));
     root.hide();
     QtDesktopServices desktop(&root);
-
-    // Files handed over by later starts wait for the main window like those of our own
-    // command line.
-    MainView* main_view = nullptr;
-    FileList waiting = files;
-    const auto open_class_tests = [&main_view](const FileList& tests) {
-        for (const auto& test : tests) {
-            main_view->class_tests().open_file(test);
-        }
-    };
-    InstanceServer instance(
-        [&](const FileList& handed) {
-            if (main_view) {
-                open_class_tests(handed);
-            } else {
-                waiting.insert(waiting.end(), handed.begin(), handed.end());
-            }
-        },
-        nullptr);
 
     show_splash(&root, [&] {
         main_view = start_app(&root, settings, desktop);

@@ -1,31 +1,146 @@
 #include "ui/start/instance_server.hpp"
 
-#include <QSocketNotifier>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QTemporaryFile>
+#include <QThread>
 
 #include <memory>
+#include <optional>
 
 #include "common/platform.hpp"
+#include "ui/widgets/qt_text.hpp"
 #include "zensomat/build_settings.hpp"
 
 namespace zensomat {
 
 namespace {
 
-constexpr int ANSWER_WAIT_MS = 3000;
+// How long a start waits for the running program to listen, and then for its answer.
+constexpr int WAIT_MS = 3000;
+constexpr unsigned long RETRY_MS = 10;
 // A list of file names is a few hundred bytes; anything far larger is not one of ours.
 constexpr std::size_t LARGEST_MESSAGE = 1 << 20;
 constexpr char TAKEN = 'k';
 // Each file name ends with a zero byte, which no path holds; an empty name ends the list.
 constexpr std::string_view END_OF_LIST{"\0", 1};
 
+#ifndef Q_OS_WIN
+
+constexpr QFile::Permissions OWNER_ONLY = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions OPEN_TO_OTHERS = QFile::ReadGroup | QFile::WriteGroup |
+                                              QFile::ExeGroup | QFile::ReadOther |
+                                              QFile::WriteOther | QFile::ExeOther;
+
+// Qt tells who owns a file, but not as whom the program runs: the owner of a file it has
+// just made is that user.
+std::optional<uint> own_user_id() {
+    QTemporaryFile probe;
+    if (!probe.open()) {
+        return std::nullopt;
+    }
+    return QFileInfo(probe.fileName()).ownerId();
+}
+
+// Ours, a folder and not a link to one, and closed to everybody else: only then is a
+// socket in it private.
+bool is_private_folder(const QString& folder, uint user) {
+    const QFileInfo info(folder);
+    return !info.isSymLink() && info.isDir() && info.ownerId() == user &&
+           !(info.permissions() & OPEN_TO_OTHERS);
+}
+
+// XDG_RUNTIME_DIR where it is set and private, else a private folder of ours in the
+// temporary folder; empty when neither can be had safely.
+QString private_socket_folder() {
+    const std::optional<uint> user = own_user_id();
+    if (!user) {
+        return {};
+    }
+    if (const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        runtime.startsWith(u'/') && is_private_folder(runtime, *user)) {
+        return runtime;
+    }
+    const QString folder = QDir::tempPath() + QStringLiteral("/zensomat-") +
+                           QString::number(*user);
+    QDir().mkdir(folder, OWNER_ONLY);  // may exist; checked below either way
+    return is_private_folder(folder, *user) ? folder : QString();
+}
+
+#endif
+
+// The name QLocalServer and QLocalSocket know the running program by.
+QString server_name(const std::filesystem::path& socket) {
+#ifdef Q_OS_WIN
+    // Pipes share one name space across the machine, and another user's pipe of the same
+    // name would turn ours away; this user's own folder in the name keeps the users apart.
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArray::fromStdString(path_to_utf8(socket)), QCryptographicHash::Sha256);
+    return QString::fromUtf8(build_settings::APP_ID) + u'-' +
+           QString::fromLatin1(digest.toHex().left(32));
+#else
+    // An absolute path, which Qt takes for the socket file itself.
+    return qs(path_to_utf8(socket));
+#endif
+}
+
+// The names in a whole message, up to the empty one that ends the list.
+FileList files_in(std::string_view message) {
+    FileList files;
+    std::size_t start = 0;
+    for (std::size_t end = message.find('\0'); end != start;
+         start = end + 1, end = message.find('\0', start)) {
+        files.push_back(path_from_utf8(message.substr(start, end - start)));
+    }
+    return files;
+}
+
+int remaining_ms(const QDeadlineTimer& deadline) {
+    return static_cast<int>(deadline.remainingTime());
+}
+
+// A program started at the same moment as this one may have taken the lock and not be
+// listening yet: it is waited for, while nobody listening and nobody holding the lock
+// means that no program runs.
+bool connect_to_running_program(QLocalSocket& connection, const std::filesystem::path& socket) {
+    const QString name = server_name(socket);
+    const QString lock = qs(path_to_utf8(instance_lock_path(socket)));
+    const QDeadlineTimer deadline(WAIT_MS);
+    while (true) {
+        connection.connectToServer(name);
+        if (connection.waitForConnected(remaining_ms(deadline))) {
+            return true;
+        }
+        if (!QFileInfo::exists(lock) || deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(RETRY_MS);
+    }
+}
+
 }  // namespace
 
 std::filesystem::path instance_socket_path() {
-    const std::filesystem::path folder = private_socket_folder();
-    if (folder.empty()) {
+#ifdef Q_OS_WIN
+    const QString folder = QDir::tempPath();  // each user has a temporary folder of their own
+#else
+    const QString folder = private_socket_folder();
+#endif
+    if (folder.isEmpty()) {
         return {};
     }
-    return folder / (std::string(build_settings::APP_ID) + ".instance");
+    return path_from_utf8(utf8(folder)) / (std::string(build_settings::APP_ID) + ".instance");
+}
+
+std::filesystem::path instance_lock_path(const std::filesystem::path& socket) {
+    std::filesystem::path lock = socket;
+    lock += ".lock";
+    return lock;
 }
 
 bool hand_over_to_running_program(const FileList& files, const std::filesystem::path& socket) {
@@ -39,72 +154,90 @@ bool hand_over_to_running_program(const FileList& files, const std::filesystem::
         message += END_OF_LIST;
     }
     message += END_OF_LIST;
-    return send_locally(socket, message, ANSWER_WAIT_MS) == TAKEN;
+
+    QLocalSocket connection;
+    if (!connect_to_running_program(connection, socket)) {
+        return false;
+    }
+    connection.write(message.data(), static_cast<qint64>(message.size()));
+    const QDeadlineTimer deadline(WAIT_MS);
+    while (connection.bytesToWrite() > 0) {
+        if (!connection.waitForBytesWritten(remaining_ms(deadline))) {
+            return false;
+        }
+    }
+    while (connection.bytesAvailable() < 1) {
+        if (!connection.waitForReadyRead(remaining_ms(deadline))) {
+            return false;
+        }
+    }
+    char answer = 0;
+    return connection.getChar(&answer) && answer == TAKEN;
 }
 
 InstanceServer::InstanceServer(std::function<void(const FileList&)> open, QObject* parent,
                                const std::filesystem::path& socket)
-    : QObject(parent), open_(std::move(open)), socket_(socket) {
-    if (socket_.empty()) {
+    : QObject(parent), open_(std::move(open)) {
+    if (socket.empty()) {
         return;
     }
-    listener_ = listen_locally(socket_);
-    if (listener_ < 0) {
+    // Whoever holds the lock serves, for as long as it runs: of two programs started at
+    // the same moment only one can, and the other hands its files to that one. Qt takes
+    // a lock for left behind only when the program that made it is gone.
+    lock_ = std::make_unique<QLockFile>(qs(path_to_utf8(instance_lock_path(socket))));
+    lock_->setStaleLockTime(0);
+    if (!lock_->tryLock()) {
         return;
     }
-    auto* notifier = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &InstanceServer::accept);
-}
-
-InstanceServer::~InstanceServer() {
-    if (listener_ >= 0) {
-        close_handle(listener_);
-        // Only the socket we made; a later program may have taken the name since.
-        std::error_code ignored;
-        std::filesystem::remove(socket_, ignored);
+    const QString name = server_name(socket);
+    // With the lock held no other program of ours serves: a socket at the name was left
+    // by one that was killed.
+    QLocalServer::removeServer(name);
+    server_ = std::make_unique<QLocalServer>();
+    // Only this user may connect: the socket file is closed to others (on Windows, the
+    // pipe's access list names this user alone).
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(name)) {
+        server_.reset();
+        lock_->unlock();
+        return;
     }
+    connect(server_.get(), &QLocalServer::newConnection, this, &InstanceServer::accept);
 }
 
-bool InstanceServer::listening() const { return listener_ >= 0; }
+InstanceServer::~InstanceServer() = default;
+
+bool InstanceServer::listening() const { return server_ != nullptr; }
 
 void InstanceServer::accept() {
-    for (int connection = accept_locally(listener_); connection >= 0;
-         connection = accept_locally(listener_)) {
-        if (!peer_is_same_user(connection)) {
-            close_handle(connection);
-            continue;
-        }
-        auto* notifier = new QSocketNotifier(connection, QSocketNotifier::Read, this);
+    while (QLocalSocket* connection = server_->nextPendingConnection()) {
         auto received = std::make_shared<std::string>();
-        connect(notifier, &QSocketNotifier::activated, this,
-                [this, connection, notifier, received] {
-                    read_from(connection, notifier, *received);
-                });
+        connect(connection, &QLocalSocket::readyRead, this,
+                [this, connection, received] { read_from(connection, *received); });
+        connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
     }
 }
 
-void InstanceServer::read_from(int connection, QSocketNotifier* notifier, std::string& received) {
-    const bool open = receive_available(connection, received);
-    const bool complete = received.size() >= 2 && received.ends_with(std::string(2, '\0'));
-    if (!complete && open && received.size() <= LARGEST_MESSAGE) {
+void InstanceServer::read_from(QLocalSocket* connection, std::string& received) {
+    const QByteArray arrived = connection->readAll();
+    received.append(arrived.constData(), static_cast<std::size_t>(arrived.size()));
+    const bool too_large = received.size() > LARGEST_MESSAGE;
+    const bool complete = !too_large && received.ends_with(std::string(2, '\0'));
+    if (!complete && !too_large) {
         return;  // the rest is still on its way
     }
-    notifier->setEnabled(false);
-    notifier->deleteLater();
-    if (complete && received.size() <= LARGEST_MESSAGE) {
-        send_byte(connection, TAKEN);
+    const FileList files = complete ? files_in(received) : FileList();
+    disconnect(connection, nullptr, this, nullptr);  // one message a connection
+    if (complete) {
+        // Out now, not from the event loop once the files are open: the start that waits
+        // for it ends that much sooner.
+        connection->putChar(TAKEN);
+        connection->flush();
     }
-    close_handle(connection);
-    if (!complete || received.size() > LARGEST_MESSAGE) {
-        return;
+    connection->disconnectFromServer();
+    if (complete) {
+        open_(files);
     }
-    FileList files;
-    std::size_t start = 0;
-    for (std::size_t end = received.find('\0'); end != start;
-         start = end + 1, end = received.find('\0', start)) {
-        files.push_back(path_from_utf8(std::string_view(received).substr(start, end - start)));
-    }
-    open_(files);
 }
 
 }  // namespace zensomat

@@ -1,13 +1,17 @@
+#include <QLocalSocket>
+#include <QLockFile>
 #include <QTest>
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <future>
 #include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,56 @@ TEST_F(InstanceServerTest, the_socket_of_a_killed_program_is_replaced) {
     ASSERT_TRUE(server.listening());
     EXPECT_TRUE(hand_over_while_serving({folder / "a.zkl"}));
     EXPECT_TRUE(received.has_value());
+}
+
+TEST_F(InstanceServerTest, a_start_waits_for_the_program_that_holds_the_lock) {
+    // A program started at the same moment, which has taken the lock but not yet listens.
+    QLockFile other(qs(path_to_utf8(instance_lock_path(name))));
+    ASSERT_TRUE(other.tryLock());
+
+    InstanceServer second([this](const FileList& files) { received = files; }, nullptr, name);
+    EXPECT_FALSE(second.listening());
+    auto handed = std::async(std::launch::async, [this] {
+        return hand_over_to_running_program({folder / "a.zkl"}, name);
+    });
+    EXPECT_EQ(handed.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+        << "gave up on a program that is about to listen";
+
+    // That program ended before it listened: nobody runs, and the start goes on alone long
+    // before its waiting time is up.
+    other.unlock();
+    EXPECT_EQ(handed.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    EXPECT_FALSE(handed.get());
+    EXPECT_FALSE(received.has_value());
+}
+
+TEST_F(InstanceServerTest, large_or_unfinished_messages_are_refused) {
+    InstanceServer server([this](const FileList& files) { received = files; }, nullptr, name);
+    ASSERT_TRUE(server.listening());
+    const struct {
+        const char* what;
+        std::string message;
+        bool cut_off;  // by the running program, before the sender is done
+    } cases[] = {
+        {"far longer than any list of files", std::string(3 << 20, 'a') + std::string(2, '\0'),
+         true},
+        {"without the mark that ends the list", std::string("/a.zkl\0", 7), false},
+    };
+    for (const auto& [what, message, cut_off] : cases) {
+        QLocalSocket sender;
+        sender.connectToServer(qs(path_to_utf8(name)));
+        ASSERT_TRUE(sender.waitForConnected(1000)) << what;
+        sender.write(message.data(), static_cast<qint64>(message.size()));
+        for (int waited = 0; waited < 500 && sender.state() != QLocalSocket::UnconnectedState;
+             waited += 5) {
+            QTest::qWait(5);
+        }
+        EXPECT_EQ(sender.state() == QLocalSocket::UnconnectedState, cut_off) << what;
+        EXPECT_TRUE(sender.readAll().isEmpty()) << what << ": answered";
+        sender.abort();
+        QTest::qWait(50);  // the running program sees the sender go
+        EXPECT_FALSE(received.has_value()) << what << ": opened";
+    }
 }
 
 }  // namespace
