@@ -7,13 +7,13 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <memory>
-#include <optional>
 
 #include "common/platform.hpp"
+#include "common/program_folders.hpp"
+#include "ui/widgets/one_shot_timer.hpp"
 #include "ui/widgets/qt_text.hpp"
 #include "zensomat/build_settings.hpp"
 
@@ -27,6 +27,10 @@ constexpr unsigned long RETRY_MS = 10;
 // A list of file names is a few hundred bytes; anything far larger is not one of ours.
 constexpr std::size_t LARGEST_MESSAGE = 1 << 20;
 constexpr char TAKEN = 'k';
+// A start sends its files at once; a few connections at a time are plenty, and one that
+// has sent nothing whole after a few seconds is not a start of ours.
+constexpr int CONNECTIONS_AT_A_TIME = 4;
+constexpr int CONNECTION_TIME_MS = 5000;
 // Each file name ends with a zero byte, which no path holds; an empty name ends the list.
 constexpr std::string_view END_OF_LIST{"\0", 1};
 
@@ -37,16 +41,6 @@ constexpr QFile::Permissions OPEN_TO_OTHERS = QFile::ReadGroup | QFile::WriteGro
                                               QFile::ExeGroup | QFile::ReadOther |
                                               QFile::WriteOther | QFile::ExeOther;
 
-// Qt tells who owns a file, but not as whom the program runs: the owner of a file it has
-// just made is that user.
-std::optional<uint> own_user_id() {
-    QTemporaryFile probe;
-    if (!probe.open()) {
-        return std::nullopt;
-    }
-    return QFileInfo(probe.fileName()).ownerId();
-}
-
 // Ours, a folder and not a link to one, and closed to everybody else: only then is a
 // socket in it private.
 bool is_private_folder(const QString& folder, uint user) {
@@ -55,21 +49,21 @@ bool is_private_folder(const QString& folder, uint user) {
            !(info.permissions() & OPEN_TO_OTHERS);
 }
 
-// XDG_RUNTIME_DIR where it is set and private, else a private folder of ours in the
-// temporary folder; empty when neither can be had safely.
+// XDG_RUNTIME_DIR where it is set and private, else a private folder of ours among the
+// program's own files in the home folder, where no other user can have put anything of
+// the same name first; empty when neither can be had safely.
 QString private_socket_folder() {
-    const std::optional<uint> user = own_user_id();
-    if (!user) {
-        return {};
-    }
+    // The program made its folder in the home folder itself, so its owner is the user the
+    // program runs as.
+    const QString own_files = qs(config_dir_text());
+    const uint user = QFileInfo(own_files).ownerId();
     if (const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        runtime.startsWith(u'/') && is_private_folder(runtime, *user)) {
+        runtime.startsWith(u'/') && is_private_folder(runtime, user)) {
         return runtime;
     }
-    const QString folder = QDir::tempPath() + QStringLiteral("/zensomat-") +
-                           QString::number(*user);
+    const QString folder = own_files + QStringLiteral("/run");
     QDir().mkdir(folder, OWNER_ONLY);  // may exist; checked below either way
-    return is_private_folder(folder, *user) ? folder : QString();
+    return is_private_folder(folder, user) ? folder : QString();
 }
 
 #endif
@@ -197,6 +191,9 @@ InstanceServer::InstanceServer(std::function<void(const FileList&)> open, QObjec
     // Only this user may connect: the socket file is closed to others (on Windows, the
     // pipe's access list names this user alone).
     server_->setSocketOptions(QLocalServer::UserAccessOption);
+    // Qt stops accepting while this many wait to be taken, so that connections nobody
+    // ends cannot use up the program's file handles, which its autosave needs.
+    server_->setMaxPendingConnections(CONNECTIONS_AT_A_TIME);
     if (!server_->listen(name)) {
         server_.reset();
         lock_->unlock();
@@ -205,16 +202,35 @@ InstanceServer::InstanceServer(std::function<void(const FileList&)> open, QObjec
     connect(server_.get(), &QLocalServer::newConnection, this, &InstanceServer::accept);
 }
 
-InstanceServer::~InstanceServer() = default;
+InstanceServer::~InstanceServer() {
+    if (!server_) {
+        return;
+    }
+    // The connections end with the server, and nothing more is taken on meanwhile.
+    disconnect(server_.get(), nullptr, this, nullptr);
+    for (QLocalSocket* connection : server_->findChildren<QLocalSocket*>()) {
+        disconnect(connection, nullptr, this, nullptr);
+    }
+}
 
 bool InstanceServer::listening() const { return server_ != nullptr; }
 
 void InstanceServer::accept() {
-    while (QLocalSocket* connection = server_->nextPendingConnection()) {
+    while (open_connections_ < CONNECTIONS_AT_A_TIME) {
+        QLocalSocket* connection = server_->nextPendingConnection();
+        if (!connection) {
+            return;
+        }
+        ++open_connections_;
         auto received = std::make_shared<std::string>();
         connect(connection, &QLocalSocket::readyRead, this,
                 [this, connection, received] { read_from(connection, *received); });
         connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+        connect(connection, &QObject::destroyed, this, [this] {
+            --open_connections_;
+            accept();  // the next one waiting
+        });
+        schedule_once(CONNECTION_TIME_MS, connection, [connection] { connection->abort(); });
     }
 }
 
@@ -227,7 +243,7 @@ void InstanceServer::read_from(QLocalSocket* connection, std::string& received) 
         return;  // the rest is still on its way
     }
     const FileList files = complete ? files_in(received) : FileList();
-    disconnect(connection, nullptr, this, nullptr);  // one message a connection
+    disconnect(connection, &QLocalSocket::readyRead, this, nullptr);  // one message a connection
     if (complete) {
         // Out now, not from the event loop once the files are open: the start that waits
         // for it ends that much sooner.

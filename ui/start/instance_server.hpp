@@ -33,7 +33,8 @@ bool hand_over_to_running_program(const FileList& files,
                                   const std::filesystem::path& socket = instance_socket_path());
 
 // Takes the files that later starts hand over and passes them to `open`. Only the user's
-// own programs can reach it.
+// own programs can reach it, a few connections at a time, and each is closed after a few
+// seconds at the most.
 class InstanceServer : public QObject {
     Q_OBJECT
 
@@ -54,6 +55,7 @@ private:
     // Declared before the server, so that the socket is gone before the lock is released.
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLocalServer> server_;
+    int open_connections_ = 0;
 };
 
 }  // namespace zensomat

@@ -6,16 +6,23 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/platform.hpp"
+#include "common/program_folders.hpp"
+#include "tests/support/manual_timers.hpp"
+#include "tests/support/temp_home.hpp"
 #include "ui/start/instance_server.hpp"
 #include "ui/widgets/qt_text.hpp"
 
@@ -141,6 +148,67 @@ TEST_F(InstanceServerTest, large_or_unfinished_messages_are_refused) {
         sender.abort();
         QTest::qWait(50);  // the running program sees the sender go
         EXPECT_FALSE(received.has_value()) << what << ": opened";
+    }
+}
+
+// Connections that never say anything cannot pile up: the server takes a few at a time,
+// closes each after a few seconds, and then takes the next ones waiting.
+TEST_F(InstanceServerTest, connections_that_send_nothing_are_taken_a_few_at_a_time) {
+    ManualTimers timers;
+    InstanceServer server([this](const FileList& files) { received = files; }, nullptr, name);
+    ASSERT_TRUE(server.listening());
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < 10; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(qs(path_to_utf8(name)));
+        ASSERT_TRUE(silent.back()->waitForConnected(1000)) << i;
+    }
+    const auto closed = [&] {
+        QTest::qWait(50);
+        return std::count_if(silent.begin(), silent.end(), [](const auto& connection) {
+            return connection->state() == QLocalSocket::UnconnectedState;
+        });
+    };
+    EXPECT_EQ(closed(), 0);
+    std::vector<long> closed_in_turn;
+    while (closed() < static_cast<long>(silent.size()) && timers.pending() > 0) {
+        timers.advance(5000);
+        closed_in_turn.push_back(closed());
+    }
+    EXPECT_EQ(closed_in_turn, (std::vector<long>{4, 8, 10}));
+    EXPECT_TRUE(hand_over_while_serving({folder / "a.zkl"}));
+    EXPECT_TRUE(received.has_value());
+}
+
+// Where no private runtime folder is set, the socket lives in a folder of the program's own
+// that only this user can enter, not in a shared folder where another user could have taken
+// its name first.
+TEST(InstanceSocket, withoutAPrivateRuntimeFolderTheSocketIsInAPrivateFolderOfTheProgram) {
+    create_config_dir();
+    const fs::path open_to_all = home() / "offen";
+    fs::create_directories(open_to_all);
+    fs::permissions(open_to_all, fs::perms::all);
+    const std::optional<std::string> runtime =
+        std::getenv("XDG_RUNTIME_DIR") ? std::optional<std::string>(std::getenv("XDG_RUNTIME_DIR"))
+                                       : std::nullopt;
+    for (const std::optional<fs::path>& folder :
+         {std::optional<fs::path>(), std::optional<fs::path>(open_to_all)}) {
+        if (folder) {
+            setenv("XDG_RUNTIME_DIR", folder->c_str(), 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+        const fs::path socket = instance_socket_path();
+        EXPECT_EQ(socket.parent_path(), config_dir() / "run");
+        EXPECT_EQ(fs::status(socket.parent_path()).permissions() & fs::perms::all,
+                  fs::perms::owner_all);
+        InstanceServer server([](const FileList&) {}, nullptr, socket);
+        EXPECT_TRUE(server.listening());
+    }
+    if (runtime) {
+        setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
     }
 }
 
