@@ -49,25 +49,33 @@ public:
     std::deque<std::optional<std::filesystem::path>> files;  // for both file choosers
     std::deque<std::optional<std::string>> texts;            // for ask_text
     std::optional<std::string> open_file_failure;     // makes open_file throw this text
+    // Runs while a message box is up, for what a real one does to the window behind it
+    // (it takes the keyboard focus).
+    std::function<void()> while_box_shows;
 
     void information(const std::string& title, const std::string& text) override {
         boxes.push_back({"information", title, text});
+        box_shows();
     }
     void warning(const std::string& title, const std::string& text) override {
         boxes.push_back({"warning", title, text});
+        box_shows();
     }
     void error(const std::string& title, const std::string& text) override {
         boxes.push_back({"error", title, text});
+        box_shows();
     }
     bool ask_standard_question(const std::string& title, const std::string& text,
                                DefaultAnswer default_answer = DefaultAnswer::No) override {
         boxes.push_back({"question", title, text});
+        box_shows();
         question_defaults.push_back(default_answer);
         return next_answer();
     }
     bool ask_yes_no(const std::string& title, const std::string& text,
                     DefaultAnswer default_answer = DefaultAnswer::No) override {
         boxes.push_back({"yes_no", title, text});
+        box_shows();
         question_defaults.push_back(default_answer);
         return next_answer();
     }
@@ -111,6 +119,11 @@ public:
     void open_url(const std::string& url) override { opened_urls.push_back(url); }
 
 private:
+    void box_shows() {
+        if (while_box_shows) {
+            while_box_shows();
+        }
+    }
     template <typename T>
     static std::optional<T> next_of(std::deque<std::optional<T>>& queue) {
         if (queue.empty()) {

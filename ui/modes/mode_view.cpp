@@ -159,10 +159,12 @@ void ModeView::finish_calculation(std::string_view grade, const std::optional<To
     } catch (const std::exception&) {
         // The grade is shown and logged; a missing animation changes nothing of that.
     }
-    set_calculated(true);
+    // The notice comes first: its box takes the focus from the field, which counts as a
+    // change of the inputs, and the row it speaks of was written all the same.
     if (torn) {
         tell_about_torn_row(desktop_, *torn);
     }
+    set_calculated(true);
 }
 
 void ModeView::watch_for_changes(QLineEdit* field) {

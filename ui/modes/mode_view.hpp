@@ -59,8 +59,8 @@ protected:
     // and the failure's description, and what was done before the failure stays done.
     void run_calculation(const std::function<void()>& steps);
     // The last steps of every calculation, once the row is logged: the animation (a
-    // failure there changes nothing of the grade), "Note berechnet", and word of a torn
-    // row that the log set aside on the way.
+    // failure there changes nothing of the grade), word of a torn row that the log set
+    // aside on the way, and "Note berechnet".
     void finish_calculation(std::string_view grade, const std::optional<TornRow>& torn);
 
     // Key release, paste and loss of focus in `field` mark the result stale; Return in

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -65,6 +67,22 @@ TEST_F(TornRowNoticeTest, calculationTellsOnceWhereTheTornRowIsKept) {
     EXPECT_EQ(text_of(child<QLabel>(view, "status_label")), "Note berechnet");
     const std::string row = "07.03.2025 14:05;-;-;40.0;2-;gut (2-)\r\n";
     EXPECT_EQ(read_file(points_log()), POINTS_ROWS + row + row);
+}
+
+// The notice box takes the focus from the field, which would otherwise mark the result
+// stale although its row was written.
+TEST_F(TornRowNoticeTest, calculationStillSaysNoteBerechnetAfterTheNotice) {
+    write_file(points_log(), POINTS_ROWS + POINTS_TORN);
+    auto* view = new PointsView(content.get(), settings, desktop);
+    auto* points_field = child<QLineEdit>(view, "points_field");
+    type_into(points_field, QStringLiteral("40"));
+    desktop.while_box_shows = [points_field] {
+        QFocusEvent focus_out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(points_field, &focus_out);
+    };
+    press_return(points_field);
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(text_of(child<QLabel>(view, "status_label")), "Note berechnet");
 }
 
 TEST_F(TornRowNoticeTest, dictationCalculationTellsOnce) {
