@@ -54,7 +54,6 @@ EvaluationPanel::EvaluationPanel(QWidget* parent)
         bars_[i]->setStyleSheet(QStringLiteral("background-color: %1;").arg(grade_colour(grade)));
         counts_[i] = new QLabel(QStringLiteral("0"), this);
         counts_[i]->setObjectName(QStringLiteral("grade_%1_count_label").arg(grade));
-        counts_[i]->setAccessibleName(QStringLiteral("Anzahl Note %1").arg(grade));
         grid->addWidget(grade_label, row, 0, Qt::AlignRight);
         grid->addWidget(bars_[i], row, 1, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(counts_[i], row, 2, Qt::AlignRight);
@@ -126,6 +125,9 @@ void EvaluationPanel::show_evaluation(const ClassEvaluation& evaluation) {
         const auto i = static_cast<std::size_t>(grade - 1);
         const int count = evaluation.distribution.count(grade);
         counts_[i]->setText(QString::number(count));
+        // A name of its own would take the place of the text: a screen reader would say
+        // which grade, but not how many.
+        counts_[i]->setAccessibleName(QStringLiteral("Anzahl Note %1: %2").arg(grade).arg(count));
         // A bar of at least a pixel shows a grade given once beside one given thirty times.
         const int width = most == 0 || count == 0 ? 0 : std::max(1, count * BAR_WIDTH / most);
         bars_[i]->setFixedWidth(width);

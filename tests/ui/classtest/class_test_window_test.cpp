@@ -166,6 +166,22 @@ TEST_F(ClassTestWindowTest, fieldsButtonsAndCellsAreNamedForScreenReaders) {
     EXPECT_EQ(utf8(cell->text(QAccessible::Name)), "Anna");
 }
 
+// The panel's counts are read with their number, not only with the grade they count.
+TEST_F(ClassTestWindowTest, screenReadersReadEachCountOfTheDistribution) {
+    open(class_of({{"Anna", "12,5"}, {"Ben", "13"}, {"Cem", "50"}}));
+    const auto spoken = [this](int grade) {
+        const std::string name = "grade_" + std::to_string(grade) + "_count_label";
+        QAccessibleInterface* count =
+            QAccessible::queryAccessibleInterface(child<QLabel>(window.get(), name.c_str()));
+        return count ? utf8(count->text(QAccessible::Name)) : std::string("(nothing)");
+    };
+    EXPECT_EQ(spoken(5), "Anzahl Note 5: 2");
+    EXPECT_EQ(spoken(1), "Anzahl Note 1: 1");
+    set_cell(2, Column::Result, "12");
+    EXPECT_EQ(spoken(5), "Anzahl Note 5: 3");
+    EXPECT_EQ(spoken(1), "Anzahl Note 1: 0");
+}
+
 TEST_F(ClassTestWindowTest, namesTypedIntoTheEmptyRowMakePupilsOneAfterTheOther) {
     open(class_of({}));
     table->setCurrentIndex(cell(0, Column::Name));
