@@ -157,7 +157,10 @@ QVariant ClassTestTableModel::display(int row, Column column) const {
     switch (column) {
         case Column::Number: return row + 1;
         case Column::Name: return qs(pupil.name);
-        case Column::Result: return qs(pupil.result);
+        case Column::Result:
+            // Graded results read as the rest of the table does, with a decimal comma,
+            // whichever way they were typed.
+            return has_grade ? qs(short_number_text(graded.value)) : qs(pupil.result);
         case Column::Percent:
             return has_grade && graded.percent ? qs(reached_percent_text(*graded.percent)) : QString();
         case Column::Grade:
@@ -197,9 +200,14 @@ QVariant ClassTestTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             return display(row, column);
-        case Qt::EditRole:
-            return column == Column::Absent ? QVariant(test_.pupils[static_cast<std::size_t>(row)].absent)
-                                            : display(row, column);
+        case Qt::EditRole: {
+            const Pupil& pupil = test_.pupils[static_cast<std::size_t>(row)];
+            if (column == Column::Absent) {
+                return pupil.absent;
+            }
+            // The text as typed, so that leaving the cell unchanged changes nothing.
+            return column == Column::Result ? qs(pupil.result) : display(row, column);
+        }
         case Qt::CheckStateRole:
             if (column == Column::Absent) {
                 return test_.pupils[static_cast<std::size_t>(row)].absent ? Qt::Checked

@@ -166,6 +166,17 @@ TEST_F(ClassTestWindowTest, fieldsButtonsAndCellsAreNamedForScreenReaders) {
     EXPECT_EQ(utf8(cell->text(QAccessible::Name)), "Anna");
 }
 
+// A result typed with a decimal point reads like all others, with a comma; the file keeps
+// it as typed.
+TEST_F(ClassTestWindowTest, gradedResultsShowWithADecimalCommaHoweverTheyWereTyped) {
+    open(class_of({{"Anna", "28.5"}, {"Ben", "28,5"}, {"Cem", "28.3"}}));
+    EXPECT_EQ(shown(0, Column::Result), "28,5");
+    EXPECT_EQ(shown(1, Column::Result), "28,5");
+    EXPECT_EQ(shown(2, Column::Result), "28.3");  // no result in the point step: as typed
+    EXPECT_EQ(utf8(model->data(cell(0, Column::Result), Qt::EditRole).toString()), "28.5");
+    EXPECT_EQ(window->test().pupils[0].result, "28.5");
+}
+
 // The panel's counts are read with their number, not only with the grade they count.
 TEST_F(ClassTestWindowTest, screenReadersReadEachCountOfTheDistribution) {
     open(class_of({{"Anna", "12,5"}, {"Ben", "13"}, {"Cem", "50"}}));
