@@ -303,13 +303,16 @@ ClassTest read_class_test(const std::filesystem::path& path) {
     if (std::filesystem::is_directory(status)) {
         throw Error(refusal + "Das ist ein Ordner.");
     }
+    if (!std::filesystem::is_regular_file(status)) {
+        throw Error(refusal + "Das ist keine gewöhnliche Datei.");
+    }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > MAX_CLASS_TEST_FILE_SIZE) {
         throw Error(refusal + "Die Datei ist zu groß für eine Klassenarbeit.");
     }
     std::string text;
     try {
-        text = read_whole_file(path);
+        text = read_whole_file(path, MAX_CLASS_TEST_FILE_SIZE);
     } catch (const Error&) {
         throw Error(refusal + "Die Datei kann nicht gelesen werden.");
     }

@@ -24,7 +24,8 @@ inline constexpr std::size_t MAX_CLASS_TEST_FILE_SIZE = 16 << 20;
 ClassTest parse_class_test(std::string_view text);
 
 // Reads and parses the file; throws Error "Die Klassenarbeit „<path>“ kann nicht geöffnet
-// werden: <reason>". Never writes, so a refused file stays exactly as it was.
+// werden: <reason>". Never writes, so a refused file stays exactly as it was, and never
+// waits: a named pipe or a device is refused before anything is read.
 ClassTest read_class_test(const std::filesystem::path& path);
 
 // The file's text: members in a fixed order, two-blank indent, one line per pupil, raw

@@ -7,8 +7,11 @@
 
 namespace zensomat {
 
-// The whole content of a file as bytes; throws Error when it cannot be read.
-std::string read_whole_file(const std::filesystem::path& path);
+// The whole content of a regular file as bytes, reading no more than `limit` bytes and one
+// to tell that there are more. Throws Error naming the file when it cannot be read, when it
+// is no regular file (a folder, a named pipe, a device), or when it holds more than
+// `limit` bytes.
+std::string read_whole_file(const std::filesystem::path& path, std::size_t limit);
 
 // Writes every byte or throws Error naming `path`. All writes of result and settings
 // files go through here, so a test can make one of them fail.

@@ -84,6 +84,14 @@ std::filesystem::path executable_folder() {
 #endif
 }
 
+#ifndef _WIN32
+namespace {
+
+std::error_code errno_code() { return {errno, std::generic_category()}; }
+
+}  // namespace
+#endif
+
 std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
 #ifdef _WIN32
     std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
@@ -91,6 +99,63 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
 #else
     return std::fopen(path.c_str(), mode);
 #endif
+}
+
+FileForReading open_regular_file(const std::filesystem::path& path) {
+    FileForReading opened;
+#ifdef _WIN32
+    opened.file = _wfopen(path.c_str(), L"rb");
+    if (!opened.file) {
+        opened.error = std::error_code(errno, std::generic_category());
+        return opened;
+    }
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(opened.file)));
+    LARGE_INTEGER size{};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) {
+        std::fclose(opened.file);
+        opened.file = nullptr;
+        opened.regular = false;
+        return opened;
+    }
+    opened.size = static_cast<std::uintmax_t>(size.QuadPart);
+#else
+    // The path is looked at first, so that a device is not even opened: opening some of
+    // them does something of its own.
+    struct stat named {};
+    if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        opened.regular = false;
+        return opened;
+    }
+    int descriptor = -1;
+    do {
+        descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        opened.error = errno_code();
+        return opened;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        opened.error = errno_code();
+        close(descriptor);
+        return opened;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(descriptor);
+        opened.regular = false;
+        return opened;
+    }
+    // A regular file is read as usual from here on, waiting for the disk where it must.
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !(opened.file = fdopen(descriptor, "rb"))) {
+        opened.error = errno_code();
+        close(descriptor);
+        return opened;
+    }
+    opened.size = static_cast<std::uintmax_t>(status.st_size);
+#endif
+    return opened;
 }
 
 bool flush_to_disk(std::FILE* file) {

@@ -30,6 +30,21 @@ std::filesystem::path path_from_utf8(std::string_view text);
 // fopen with a path that may hold any character; nullptr and errno on failure.
 std::FILE* open_file(const std::filesystem::path& path, const char* mode);
 
+// A file opened for reading by open_regular_file.
+struct FileForReading {
+    std::FILE* file = nullptr;  // nullptr when the open failed or found no regular file
+    bool regular = true;        // false for a folder, a named pipe, a device, a socket
+    std::uintmax_t size = 0;    // the size when it was opened
+    std::error_code error;      // why the open failed
+};
+
+// Opens `path` for reading only when it is a regular file. A named pipe would make the
+// open or the first read wait for a writer for ever, and a device such as /dev/zero never
+// ends; both would hold up the whole program. The open does not wait, and the check is
+// made on what was opened, so that nothing swapped into the path's place meanwhile gets
+// through.
+FileForReading open_regular_file(const std::filesystem::path& path);
+
 // Flushes the C buffers and asks the system to put the data on the disk.
 bool flush_to_disk(std::FILE* file);
 

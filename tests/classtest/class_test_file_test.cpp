@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "classtest/class_test_file.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "storage/settings.hpp"
+#include "tests/support/finished_within.hpp"
+#include "tests/support/special_files.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat {
@@ -157,6 +161,18 @@ TEST(ClassTestFile, refusedFileIsNamedAndLeftExactlyAsItWas) {
     EXPECT_EQ(error_of([&] { read_class_test(test::home() / "fehlt.zkl"); }),
               "Die Klassenarbeit „" + path_to_utf8(test::home() / "fehlt.zkl") +
                   "“ kann nicht geöffnet werden: Die Datei gibt es nicht.");
+}
+
+TEST(ClassTestFile, pipeOrEndlessDeviceIsRefusedAtOnceWithItsName) {
+    for (const auto& path : test::make_special_files(test::home(), ".zkl")) {
+        const std::optional<std::string> refusal =
+            test::finished_within(std::chrono::seconds(5), [path] {
+                return error_of([path] { read_class_test(path); });
+            });
+        EXPECT_EQ(refusal.value_or("(still reading after 5 s)"),
+                  "Die Klassenarbeit „" + path_to_utf8(path) +
+                      "“ kann nicht geöffnet werden: Das ist keine gewöhnliche Datei.");
+    }
 }
 
 TEST(ClassTestFile, failedWriteKeepsTheOldFile) {

@@ -21,6 +21,7 @@
 #include "grading/grade_notation.hpp"
 #include "grading/percentage_key_file.hpp"
 #include "storage/result_logs.hpp"
+#include "tests/support/special_files.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/classtest/class_test_table_model.hpp"
@@ -33,6 +34,7 @@ namespace zensomat::test {
 namespace {
 
 namespace fs = std::filesystem;
+using Box = FakeDesktopServices::Box;
 using Column = ClassTestTableModel::Column;
 
 ClassTest class_of(std::initializer_list<std::pair<const char*, const char*>> pupils) {
@@ -559,6 +561,38 @@ protected:
         return windows.open_file(home() / name);
     }
 };
+
+TEST_F(ClassTestWindowsTest, pipeOrEndlessDeviceIsRefusedAtOnceWhereverAFileIsRead) {
+    // The templates of the key, read when a window opens.
+    fs::create_directories(key_templates_file().parent_path());
+    fs::rename(test::make_special_files(key_templates_file().parent_path(), "").at(0),
+               key_templates_file());
+    ClassTestWindows windows(settings, desktop);
+    ClassTestWindow* window = open_written(windows, "arbeit.zkl", "Anna");
+    ASSERT_NE(window, nullptr);
+    const std::vector<fs::path> specials = test::make_special_files(home(), ".zkl");
+    ASSERT_FALSE(specials.empty());
+    for (const fs::path& special : specials) {
+        const std::string name = path_to_utf8(special);
+        const std::string not_a_test =
+            "Die Klassenarbeit „" + name + "“ kann nicht geöffnet werden: Das ist keine "
+            "gewöhnliche Datei.";
+        desktop.boxes.clear();
+        // Handed over by a second start, taken as a class list, or as an earlier test.
+        EXPECT_EQ(windows.open_file(special), nullptr);
+        desktop.files = {special, special};
+        child<QAction>(window, "import_list_action")->trigger();
+        child<QAction>(window, "names_from_test_action")->trigger();
+        EXPECT_EQ(desktop.boxes,
+                  (std::vector<Box>{{"error", "Fehler", not_a_test},
+                                    {"error", "Fehler",
+                                     "Die Datei „" + name +
+                                         "“ ist keine gewöhnliche Datei und wird deshalb nicht "
+                                         "gelesen."},
+                                    {"error", "Fehler", not_a_test}}));
+    }
+    EXPECT_EQ(window->test().pupils.size(), 1u);
+}
 
 TEST_F(ClassTestWindowsTest, aFileOpensInOneWindowWhateverItsSpelling) {
     ClassTestWindows windows(settings, desktop);
