@@ -388,7 +388,7 @@ void write_class_test(const std::filesystem::path& path, const ClassTest& test) 
         throw Error("Die Klassenarbeit " + quoted_path(path) +
                     " würde zu groß und wird deshalb nicht gespeichert.");
     }
-    write_file_atomically(path, text);
+    write_file_atomically(path, text, NewFileAccess::OwnerOnly);
 }
 
 std::string class_test_file_stem(const ClassTest& test) {

@@ -124,8 +124,9 @@ void sync_and_close(std::FILE* file, const std::filesystem::path& path) {
     close_checked(file, path);
 }
 
-void append_to_file(const std::filesystem::path& path, std::string_view bytes) {
-    std::FILE* file = open_file(path, "ab");
+void append_to_file(const std::filesystem::path& path, std::string_view bytes,
+                    NewFileAccess access) {
+    std::FILE* file = open_file(path, "ab", access);
     if (!file) {
         throw file_error(path, "kann nicht geöffnet werden", last_system_error());
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform.hpp"
+
 namespace zensomat {
 
 // The whole content of a regular file as bytes, reading no more than `limit` bytes and one
@@ -24,8 +26,10 @@ void close_checked(std::FILE* file, const std::filesystem::path& path);
 // (a full disk often shows only here). The file is closed in every case.
 void sync_and_close(std::FILE* file, const std::filesystem::path& path);
 
-// Appends `bytes` to the file, creating it when missing, with every step checked.
-void append_to_file(const std::filesystem::path& path, std::string_view bytes);
+// Appends `bytes` to the file, creating it with `access` when missing, with every step
+// checked.
+void append_to_file(const std::filesystem::path& path, std::string_view bytes,
+                    NewFileAccess access = NewFileAccess::Usual);
 
 // Creates the folder with its missing parents; an existing folder is fine. Throws Error.
 void create_folders(const std::filesystem::path& folder);

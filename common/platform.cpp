@@ -87,16 +87,60 @@ std::filesystem::path executable_folder() {
 #ifndef _WIN32
 namespace {
 
+constexpr mode_t PERMISSION_BITS = S_IRWXU | S_IRWXG | S_IRWXO;
+
 std::error_code errno_code() { return {errno, std::generic_category()}; }
+
+// fopen's modes on open(2), so that a file created gets `created` as its mode bits
+// instead of what the umask leaves of 0666.
+std::FILE* open_with_mode(const std::filesystem::path& path, std::string_view mode,
+                          mode_t created) {
+    const bool update = mode.find('+') != std::string_view::npos;
+    int flags = O_CLOEXEC | (update ? O_RDWR : O_WRONLY);
+    if (mode.starts_with('w')) {
+        flags |= O_CREAT | O_TRUNC;
+    } else if (mode.starts_with('a')) {
+        flags |= O_CREAT | O_APPEND;
+    } else {
+        flags = O_CLOEXEC | (update ? O_RDWR : O_RDONLY);
+    }
+    if (mode.find('x') != std::string_view::npos) {
+        flags |= O_EXCL;
+    }
+    int descriptor = -1;
+    do {
+        descriptor = ::open(path.c_str(), flags, created);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::string stream_mode;
+    for (const char flag : mode) {
+        if (flag != 'x') {
+            stream_mode += flag;
+        }
+    }
+    std::FILE* file = fdopen(descriptor, stream_mode.c_str());
+    if (!file) {
+        const int saved = errno;
+        close(descriptor);
+        errno = saved;
+    }
+    return file;
+}
 
 }  // namespace
 #endif
 
-std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
+std::FILE* open_file(const std::filesystem::path& path, const char* mode,
+                     [[maybe_unused]] NewFileAccess access) {
 #ifdef _WIN32
     std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
     return _wfopen(path.c_str(), wide_mode.c_str());
 #else
+    if (access == NewFileAccess::OwnerOnly) {
+        return open_with_mode(path, mode, S_IRUSR | S_IWUSR);
+    }
     return std::fopen(path.c_str(), mode);
 #endif
 }
@@ -156,6 +200,34 @@ FileForReading open_regular_file(const std::filesystem::path& path) {
     opened.size = static_cast<std::uintmax_t>(status.st_size);
 #endif
     return opened;
+}
+
+std::error_code keep_access_of([[maybe_unused]] const std::filesystem::path& model,
+                               [[maybe_unused]] std::FILE* file) {
+#ifndef _WIN32
+    struct stat kept {};
+    if (stat(model.c_str(), &kept) != 0) {
+        return {};
+    }
+    const int descriptor = fileno(file);
+    struct stat made {};
+    if (fstat(descriptor, &made) != 0) {
+        return errno_code();
+    }
+    mode_t mode = kept.st_mode & PERMISSION_BITS;
+    // Only root may give a file to another owner; anyone may give it to a group of their own.
+    if ((made.st_uid != kept.st_uid || made.st_gid != kept.st_gid) &&
+        fchown(descriptor, kept.st_uid, kept.st_gid) != 0 &&
+        fchown(descriptor, static_cast<uid_t>(-1), kept.st_gid) != 0) {
+        mode &= ~static_cast<mode_t>(S_IRWXG);
+    }
+    // A file system without modes of its own (a FAT stick) refuses the change; that counts
+    // only when the new file would show more than the old one did.
+    if (fchmod(descriptor, mode) != 0 && (made.st_mode & ~mode & PERMISSION_BITS) != 0) {
+        return errno_code();
+    }
+#endif
+    return {};
 }
 
 bool flush_to_disk(std::FILE* file) {

@@ -61,7 +61,7 @@ std::optional<TornRow> append_log_row(const std::filesystem::path& log,
                                       std::span<const std::string_view> header,
                                       std::initializer_list<std::string_view> row,
                                       const TimeStamp& moment) {
-    std::FILE* file = open_file(log, "ab");
+    std::FILE* file = open_file(log, "ab", NewFileAccess::OwnerOnly);
     if (!file) {
         throw file_error(log, "kann nicht geöffnet werden", last_system_error());
     }

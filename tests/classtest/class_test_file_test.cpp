@@ -175,6 +175,23 @@ TEST(ClassTestFile, pipeOrEndlessDeviceIsRefusedAtOnceWithItsName) {
     }
 }
 
+// A class test holds pupils' names and grades: a grade book's page, for its owner's eyes
+// unless the owner decided otherwise.
+TEST(ClassTestFile, newFileIsForItsOwnerOnlyAndAReplacedOneKeepsItsMode) {
+    using std::filesystem::perms;
+    const std::filesystem::path path = test::home() / "arbeit.zkl";
+    const auto mode = [&] { return std::filesystem::status(path).permissions(); };
+    write_class_test(path, small_test());
+    EXPECT_EQ(mode(), perms::owner_read | perms::owner_write);
+    ClassTest edited = small_test();
+    edited.pupils[0].result = "13";
+    write_class_test(path, edited);
+    EXPECT_EQ(mode(), perms::owner_read | perms::owner_write);
+    std::filesystem::permissions(path, perms::group_read, std::filesystem::perm_options::add);
+    write_class_test(path, small_test());
+    EXPECT_EQ(mode(), perms::owner_read | perms::owner_write | perms::group_read);
+}
+
 TEST(ClassTestFile, failedWriteKeepsTheOldFile) {
     const std::filesystem::path path = test::home() / "arbeit.zkl";
     write_class_test(path, small_test());
