@@ -388,6 +388,11 @@ void write_class_test(const std::filesystem::path& path, const ClassTest& test) 
         throw Error("Die Klassenarbeit " + quoted_path(path) +
                     " würde zu groß und wird deshalb nicht gespeichert.");
     }
+    // Also when the program could: a file made read-only is meant to stay as it is.
+    if (is_read_only_file(path)) {
+        throw Error("Die Klassenarbeit " + quoted_path(path) +
+                    " ist schreibgeschützt und wird deshalb nicht gespeichert.");
+    }
     write_file_atomically(path, text, NewFileAccess::OwnerOnly);
 }
 

@@ -36,7 +36,7 @@ std::string class_test_text(const ClassTest& test);
 
 // Replaces the file in one step (a crash at any moment leaves the old or the new file),
 // keeping its mode; a new file is for its owner only, as it holds pupils' names. Throws
-// Error, and the old file then stays as it was.
+// Error, and the old file then stays as it was; a read-only file is never replaced.
 void write_class_test(const std::filesystem::path& path, const ClassTest& test);
 
 // "<Fach>_<Klasse>_<JJJJ-MM-TT>": the name of a class test's files without the extension,

@@ -230,6 +230,29 @@ std::error_code keep_access_of([[maybe_unused]] const std::filesystem::path& mod
     return {};
 }
 
+bool is_read_only_file(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+#else
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return false;
+    }
+    if ((status.st_mode & S_IWUSR) == 0) {
+        return true;
+    }
+    const auto refused = [](const std::filesystem::path& each, int mode) {
+        return access(each.c_str(), mode) != 0 &&
+               (errno == EACCES || errno == EPERM || errno == EROFS);
+    };
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    return refused(path, W_OK) || refused(folder, W_OK | X_OK);
+#endif
+}
+
 bool flush_to_disk(std::FILE* file) {
     if (std::fflush(file) != 0) {
         return false;

@@ -58,6 +58,12 @@ FileForReading open_regular_file(const std::filesystem::path& path);
 // exist, and nothing on Windows, where the folder's rights decide.
 std::error_code keep_access_of(const std::filesystem::path& model, std::FILE* file);
 
+// Whether the file at `path` must not be changed: its owner has no write bit (which holds
+// for root too, who may write anything: a file made read-only is meant to stay as it is),
+// or the system refuses this user to write it or to replace it in its folder. A missing
+// file is not read-only.
+bool is_read_only_file(const std::filesystem::path& path);
+
 // Flushes the C buffers and asks the system to put the data on the disk.
 bool flush_to_disk(std::FILE* file);
 

@@ -192,6 +192,18 @@ TEST(ClassTestFile, newFileIsForItsOwnerOnlyAndAReplacedOneKeepsItsMode) {
     EXPECT_EQ(mode(), perms::owner_read | perms::owner_write | perms::group_read);
 }
 
+TEST(ClassTestFile, readOnlyFileIsNeverReplaced) {
+    const std::filesystem::path path = test::home() / "arbeit.zkl";
+    write_class_test(path, small_test());
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    ClassTest edited = small_test();
+    edited.pupils[0].result = "13";
+    EXPECT_EQ(error_of([&] { write_class_test(path, edited); }),
+              "Die Klassenarbeit „" + path_to_utf8(path) +
+                  "“ ist schreibgeschützt und wird deshalb nicht gespeichert.");
+    EXPECT_EQ(test::read_file(path), small_test_file());
+}
+
 TEST(ClassTestFile, failedWriteKeepsTheOldFile) {
     const std::filesystem::path path = test::home() / "arbeit.zkl";
     write_class_test(path, small_test());

@@ -9,6 +9,7 @@
 
 #include "classtest/class_test_file.hpp"
 #include "common/errors.hpp"
+#include "common/platform.hpp"
 #include "ui/widgets/one_shot_timer.hpp"
 
 namespace zensomat {
@@ -25,6 +26,14 @@ constexpr int WRITE_DELAY_MS = 1000;
 bool same_edits(ClassTest a, const ClassTest& b) {
     a.transferred_at = b.transferred_at;
     return a == b;
+}
+
+constexpr const char* EDITABLE_COPY =
+    " Mit „Speichern unter …“ lässt sich eine Kopie anlegen, die bearbeitet werden kann.";
+
+std::string read_only_file_notice(const fs::path& file) {
+    return "Die Klassenarbeit " + quoted_path(file) +
+           " ist schreibgeschützt und wird deshalb nur zum Ansehen geöffnet." + EDITABLE_COPY;
 }
 
 // One undo step: the whole test before and after the edit. A class is small, and a
@@ -73,7 +82,12 @@ ClassTestDocument::ClassTestDocument(Settings& settings, ClassTest test,
       test_(std::move(test)),
       evaluation_(evaluate(test_)),
       file_(std::move(file)),
-      undo_stack_(new QUndoStack(this)) {}
+      undo_stack_(new QUndoStack(this)) {
+    // Decided by the mode bits, not by trying: root may write anything.
+    if (file_ && is_read_only_file(*file_)) {
+        read_only_notice_ = read_only_file_notice(*file_);
+    }
+}
 
 ClassTestDocument::~ClassTestDocument() {
     if (dirty_ && file_) {
@@ -86,6 +100,10 @@ ClassTestDocument::~ClassTestDocument() {
 }
 
 void ClassTestDocument::edit(ClassTest after, const QString& what, const QObject* source) {
+    if (read_only()) {
+        emit changed();
+        return;
+    }
     if (same_edits(after, test_)) {
         return;
     }
@@ -114,7 +132,7 @@ void ClassTestDocument::record_transfer(const TimeStamp& when) {
 
 void ClassTestDocument::keep_change() {
     // A new test without pupils lives in the window only; it is nothing to keep yet.
-    if (file_ || !test_.pupils.empty()) {
+    if (!read_only() && (file_ || !test_.pupils.empty())) {
         dirty_ = true;
         if (!file_) {
             // Claims its name in the folder at once, so that a second new test takes another.
@@ -154,20 +172,27 @@ bool ClassTestDocument::write_now() {
 }
 
 std::optional<fs::path> ClassTestDocument::save_as(const fs::path& target) {
+    std::error_code same_error;
+    const bool same_file = file_ && fs::equivalent(*file_, target, same_error);
     write_class_test(target, test_);
     const std::optional<fs::path> old = std::exchange(file_, target);
     dirty_ = false;
     failure_told_ = false;
     std::optional<fs::path> kept;
-    std::error_code same_error;
-    if (old && !fs::equivalent(*old, target, same_error)) {
+    // A file that was only looked at stays as it was, for whoever has it open.
+    if (old && !same_file && !read_only()) {
         std::error_code remove_error;
         fs::remove(*old, remove_error);
         if (remove_error) {
             kept = old;
         }
     }
+    const bool was_read_only = read_only();
+    read_only_notice_.clear();
     emit write_state_changed();
+    if (was_read_only) {
+        emit read_only_ended();
+    }
     return kept;
 }
 

@@ -560,6 +560,16 @@ protected:
         write_class_test(home() / name, class_of({{pupil, "12"}}));
         return windows.open_file(home() / name);
     }
+    // Types `result` for the first pupil, as the teacher would, and lets the autosave run.
+    void type_first_result(ClassTestWindow* window, const char* result) {
+        auto* model = dynamic_cast<ClassTestTableModel*>(
+            child<QTableView>(window, "class_test_table")->model());
+        model->setData(model->index(0, model->column_of(Column::Result)), result);
+        timers->advance(1000);
+    }
+    static std::string title_of(const ClassTestWindow* window) {
+        return utf8(window->windowTitle());
+    }
 };
 
 TEST_F(ClassTestWindowsTest, pipeOrEndlessDeviceIsRefusedAtOnceWhereverAFileIsRead) {
@@ -592,6 +602,42 @@ TEST_F(ClassTestWindowsTest, pipeOrEndlessDeviceIsRefusedAtOnceWhereverAFileIsRe
                                     {"error", "Fehler", not_a_test}}));
     }
     EXPECT_EQ(window->test().pupils.size(), 1u);
+}
+
+TEST_F(ClassTestWindowsTest, readOnlyFileIsOnlyShownAndSaveAsMakesAnEditableCopy) {
+    const fs::path file = home() / "arbeit.zkl";
+    write_class_test(file, class_of({{"Anna", "12"}}));
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read;
+    fs::permissions(file, read_only);
+    const std::string bytes = read_file(file);
+    ClassTestWindows windows(settings, desktop);
+    ClassTestWindow* window = windows.open_file(file);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(desktop.boxes,
+              (std::vector<Box>{{"information", "Nur zum Ansehen",
+                                 "Die Klassenarbeit „" + path_to_utf8(file) +
+                                     "“ ist schreibgeschützt und wird deshalb nur zum Ansehen "
+                                     "geöffnet. Mit „Speichern unter …“ lässt sich eine Kopie "
+                                     "anlegen, die bearbeitet werden kann."}}));
+    EXPECT_EQ(title_of(window), "Bruchrechnen 6b – Klassenarbeit (schreibgeschützt)");
+    // Nothing changes the test, and the transfer, which would note itself in it, is off.
+    type_first_result(window, "40");
+    for (const char* action : {"paste_action", "sort_by_name_action", "transfer_action"}) {
+        EXPECT_FALSE(child<QAction>(window, action)->isEnabled()) << action;
+    }
+    EXPECT_TRUE(child<QLineEdit>(window, "subject_field")->isReadOnly());
+    EXPECT_EQ(window->test().pupils[0].result, "12");
+    EXPECT_EQ(read_file(file), bytes);
+
+    desktop.files.push_back(home() / "kopie");
+    child<QAction>(window, "save_as_action")->trigger();
+    EXPECT_EQ(window->file(), home() / "kopie.zkl");
+    EXPECT_EQ(title_of(window), "Bruchrechnen 6b – Klassenarbeit");
+    EXPECT_TRUE(child<QAction>(window, "transfer_action")->isEnabled());
+    type_first_result(window, "40");
+    EXPECT_EQ(read_class_test(home() / "kopie.zkl").pupils[0].result, "40");
+    EXPECT_EQ(read_file(file), bytes);
+    EXPECT_EQ(fs::status(file).permissions(), read_only);
 }
 
 TEST_F(ClassTestWindowsTest, aFileOpensInOneWindowWhateverItsSpelling) {
