@@ -10,6 +10,7 @@
 #include "classtest/class_test_file.hpp"
 #include "common/errors.hpp"
 #include "common/platform.hpp"
+#include "ui/classtest/class_test_lock.hpp"
 #include "ui/widgets/one_shot_timer.hpp"
 
 namespace zensomat {
@@ -34,6 +35,25 @@ constexpr const char* EDITABLE_COPY =
 std::string read_only_file_notice(const fs::path& file) {
     return "Die Klassenarbeit " + quoted_path(file) +
            " ist schreibgeschützt und wird deshalb nur zum Ansehen geöffnet." + EDITABLE_COPY;
+}
+
+std::string open_elsewhere_notice(const fs::path& file, const ClassTestLock& lock) {
+    std::string notice = "Die Klassenarbeit " + quoted_path(file) + " ist " + lock.holder() +
+                         " geöffnet. Damit dort keine Änderung verloren geht, wird sie hier "
+                         "nur zum Ansehen geöffnet." +
+                         EDITABLE_COPY;
+    if (lock.holder_may_be_gone()) {
+        notice += "\n\nIst sie dort nicht mehr geöffnet, etwa nach einem Absturz, kann die "
+                  "Sperrdatei " +
+                  quoted_path(lock.lock_file()) +
+                  " gelöscht werden; danach lässt sie sich wieder bearbeiten.";
+    }
+    return notice;
+}
+
+Error open_elsewhere_refusal(const fs::path& file, const ClassTestLock& lock) {
+    return Error("Die Klassenarbeit " + quoted_path(file) + " ist " + lock.holder() +
+                 " geöffnet und wird deshalb nicht überschrieben.");
 }
 
 // One undo step: the whole test before and after the edit. A class is small, and a
@@ -83,9 +103,26 @@ ClassTestDocument::ClassTestDocument(Settings& settings, ClassTest test,
       evaluation_(evaluate(test_)),
       file_(std::move(file)),
       undo_stack_(new QUndoStack(this)) {
+    if (file_) {
+        take_file(*file_);
+    }
+}
+
+void ClassTestDocument::take_file(const fs::path& file) {
     // Decided by the mode bits, not by trying: root may write anything.
-    if (file_ && is_read_only_file(*file_)) {
-        read_only_notice_ = read_only_file_notice(*file_);
+    if (is_read_only_file(file)) {
+        read_only_notice_ = read_only_file_notice(file);
+        return;
+    }
+    auto lock = std::make_unique<ClassTestLock>(file);
+    switch (lock->state()) {
+        case ClassTestLock::State::Locked: lock_ = std::move(lock); break;
+        case ClassTestLock::State::HeldElsewhere:
+            read_only_notice_ = open_elsewhere_notice(file, *lock);
+            break;
+        case ClassTestLock::State::Refused: read_only_notice_ = read_only_file_notice(file); break;
+        // Without a lock rather than without the test; a write that fails says so.
+        case ClassTestLock::State::Unavailable: break;
     }
 }
 
@@ -153,7 +190,15 @@ void ClassTestDocument::keep_change() {
 bool ClassTestDocument::write_now() {
     try {
         if (!file_) {
-            file_ = new_class_test_path(settings_, test_);
+            const fs::path path = new_class_test_path(settings_, test_);
+            auto lock = std::make_unique<ClassTestLock>(path);
+            if (lock->state() == ClassTestLock::State::HeldElsewhere) {
+                throw open_elsewhere_refusal(path, *lock);
+            }
+            file_ = path;
+            if (lock->state() == ClassTestLock::State::Locked) {
+                lock_ = std::move(lock);
+            }
         }
         write_class_test(*file_, test_);
     } catch (const Error& error) {
@@ -174,6 +219,14 @@ bool ClassTestDocument::write_now() {
 std::optional<fs::path> ClassTestDocument::save_as(const fs::path& target) {
     std::error_code same_error;
     const bool same_file = file_ && fs::equivalent(*file_, target, same_error);
+    // The lock of the new file is held before a byte goes there.
+    std::unique_ptr<ClassTestLock> target_lock;
+    if (!same_file || !lock_) {
+        target_lock = std::make_unique<ClassTestLock>(target);
+        if (target_lock->state() == ClassTestLock::State::HeldElsewhere) {
+            throw open_elsewhere_refusal(target, *target_lock);
+        }
+    }
     write_class_test(target, test_);
     const std::optional<fs::path> old = std::exchange(file_, target);
     dirty_ = false;
@@ -185,6 +238,13 @@ std::optional<fs::path> ClassTestDocument::save_as(const fs::path& target) {
         fs::remove(*old, remove_error);
         if (remove_error) {
             kept = old;
+        }
+    }
+    // Its old lock goes only now, with the old file gone.
+    if (target_lock) {
+        lock_.reset();
+        if (target_lock->state() == ClassTestLock::State::Locked) {
+            lock_ = std::move(target_lock);
         }
     }
     const bool was_read_only = read_only();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@ class QUndoStack;
 
 namespace zensomat {
 
+class ClassTestLock;
 class Settings;
 
 // One class test as the teacher works on it: the test and its evaluation, the file it is
@@ -21,9 +23,10 @@ class Settings;
 // Every edit goes through edit(); whatever shows the test follows changed(). A new test
 // gets its file in the CSV folder as soon as it holds a pupil.
 //
-// A file that must not be changed (its mode says so) is only shown: no edit changes the
-// test and nothing is written to that file, until "Speichern unter …" gives the test a file
-// of its own.
+// The file is locked while the document has it, so that no other program writes it too. A
+// file that must not be changed (its mode says so, or another program has it open) is
+// only shown: no edit changes the test and nothing is written to that file, until "Speichern
+// unter …" gives the test a file of its own.
 class ClassTestDocument : public QObject {
     Q_OBJECT
 
@@ -31,7 +34,8 @@ public:
     // `file` is where the test is kept; nothing for a new test.
     ClassTestDocument(Settings& settings, ClassTest test,
                       std::optional<std::filesystem::path> file, QObject* parent = nullptr);
-    // Writes what is pending, without asking: the last chance to keep it.
+    // Writes what is pending, without asking: the last chance to keep it. Then lets the
+    // lock go.
     ~ClassTestDocument() override;
 
     const ClassTest& test() const { return test_; }
@@ -60,9 +64,9 @@ public:
     // Writes what is pending now; false when that failed.
     bool write_now();
     // Writes the test to `target`, which is its file from now on, and removes the old file;
-    // a read-only one stays. The test can be edited from now on. Throws Error when `target`
-    // cannot be written; the test then stays where it was. Returns the old file when it
-    // could not be removed.
+    // a read-only one stays. The lock goes along, and the test can be edited from now on.
+    // Throws Error when `target` cannot be written or another program has it open; the
+    // test then stays where it was. Returns the old file when it could not be removed.
     std::optional<std::filesystem::path> save_as(const std::filesystem::path& target);
     // The teacher lets the pending changes go: nothing of them is written any more.
     void discard_pending();
@@ -82,11 +86,14 @@ private:
     // Shows an undo step's test; the time of the last transfer stays as it is.
     void apply(const ClassTest& test);
     void keep_change();
+    // Locks `file`, or says why the test can only be looked at.
+    void take_file(const std::filesystem::path& file);
 
     Settings& settings_;
     ClassTest test_;
     ClassEvaluation evaluation_;
     std::optional<std::filesystem::path> file_;
+    std::unique_ptr<ClassTestLock> lock_;
     std::string read_only_notice_;
     QUndoStack* undo_stack_;
     std::map<const QObject*, int> merge_keys_;
