@@ -175,7 +175,7 @@ std::vector<std::string> read_class_list(const std::filesystem::path& path) {
     if (!error && size > MAX_CLASS_LIST_SIZE) {
         throw Error("Die Datei " + quoted_path(path) + " ist zu groß für eine Klassenliste.");
     }
-    return parse_class_list(read_whole_file(path));
+    return parse_class_list(read_whole_file(path, MAX_CLASS_LIST_SIZE));
 }
 
 std::vector<PastedPupil> parse_pasted_pupils(std::string_view text) {

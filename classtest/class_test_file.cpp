@@ -303,13 +303,16 @@ ClassTest read_class_test(const std::filesystem::path& path) {
     if (std::filesystem::is_directory(status)) {
         throw Error(refusal + "Das ist ein Ordner.");
     }
+    if (!std::filesystem::is_regular_file(status)) {
+        throw Error(refusal + "Das ist keine gewöhnliche Datei.");
+    }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > MAX_CLASS_TEST_FILE_SIZE) {
         throw Error(refusal + "Die Datei ist zu groß für eine Klassenarbeit.");
     }
     std::string text;
     try {
-        text = read_whole_file(path);
+        text = read_whole_file(path, MAX_CLASS_TEST_FILE_SIZE);
     } catch (const Error&) {
         throw Error(refusal + "Die Datei kann nicht gelesen werden.");
     }
@@ -385,7 +388,12 @@ void write_class_test(const std::filesystem::path& path, const ClassTest& test) 
         throw Error("Die Klassenarbeit " + quoted_path(path) +
                     " würde zu groß und wird deshalb nicht gespeichert.");
     }
-    write_file_atomically(path, text);
+    // Also when the program could: a file made read-only is meant to stay as it is.
+    if (is_read_only_file(path)) {
+        throw Error("Die Klassenarbeit " + quoted_path(path) +
+                    " ist schreibgeschützt und wird deshalb nicht gespeichert.");
+    }
+    write_file_atomically(path, text, NewFileAccess::OwnerOnly);
 }
 
 std::string class_test_file_stem(const ClassTest& test) {

@@ -24,7 +24,8 @@ inline constexpr std::size_t MAX_CLASS_TEST_FILE_SIZE = 16 << 20;
 ClassTest parse_class_test(std::string_view text);
 
 // Reads and parses the file; throws Error "Die Klassenarbeit „<path>“ kann nicht geöffnet
-// werden: <reason>". Never writes, so a refused file stays exactly as it was.
+// werden: <reason>". Never writes, so a refused file stays exactly as it was, and never
+// waits: a named pipe or a device is refused before anything is read.
 ClassTest read_class_test(const std::filesystem::path& path);
 
 // The file's text: members in a fixed order, two-blank indent, one line per pupil, raw
@@ -33,8 +34,9 @@ ClassTest read_class_test(const std::filesystem::path& path);
 // that is not UTF-8.
 std::string class_test_text(const ClassTest& test);
 
-// Replaces the file in one step (a crash at any moment leaves the old or the new file);
-// throws Error, and the old file then stays as it was.
+// Replaces the file in one step (a crash at any moment leaves the old or the new file),
+// keeping its mode; a new file is for its owner only, as it holds pupils' names. Throws
+// Error, and the old file then stays as it was; a read-only file is never replaced.
 void write_class_test(const std::filesystem::path& path, const ClassTest& test);
 
 // "<Fach>_<Klasse>_<JJJJ-MM-TT>": the name of a class test's files without the extension,

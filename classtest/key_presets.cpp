@@ -23,6 +23,9 @@ constexpr int TEMPLATES_FORMAT = 1;
 constexpr int TEMPLATES_DEPTH = 5;
 constexpr std::string_view POINTS_MEMBER = "points";
 constexpr std::string_view DICTATION_MEMBER = "dictation";
+// Far above what the writer makes (MAX_KEY_FILE_SIZE): a file up to this size that it
+// would not make counts as damaged and is kept aside whole; a larger one is refused.
+constexpr std::size_t MAX_TEMPLATES_FILE_READ = 64 << 20;
 
 struct BuiltInKey {
     std::string_view name;
@@ -124,7 +127,7 @@ LoadedTemplates load_templates() {
     if (!path_exists(file)) {
         return loaded;
     }
-    loaded.bytes = read_whole_file(file);
+    loaded.bytes = read_whole_file(file, MAX_TEMPLATES_FILE_READ);
     loaded.state = TemplatesState::Damaged;
     const std::string_view text = loaded.bytes;
     if (text.size() > MAX_KEY_FILE_SIZE || text.starts_with("\xEF\xBB\xBF")) {

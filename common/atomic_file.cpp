@@ -51,7 +51,8 @@ void remove_leftovers(const std::filesystem::path& folder, std::string_view stem
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
+AtomicFile::AtomicFile(std::filesystem::path target, NewFileAccess access)
+    : target_(std::move(target)) {
     std::filesystem::path folder = target_.parent_path();
     if (folder.empty()) {
         folder = ".";
@@ -60,7 +61,7 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path candidate = folder / path_from_utf8(stem + random_suffix());
         // "x": never reuse a file that happens to exist already.
-        std::FILE* file = open_file(candidate, "wbx");
+        std::FILE* file = open_file(candidate, "wbx", access);
         if (!file) {
             if (errno != EEXIST) {
                 throw file_error(target_, "kann nicht geschrieben werden", last_system_error());
@@ -70,6 +71,14 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
         if (!claim_.take(file, candidate)) {
             std::fclose(file);  // another writer is clearing it away as a leftover
             continue;
+        }
+        // Before the first byte, so that no one reads in the temporary file what the
+        // target keeps from them.
+        if (const std::error_code error = keep_access_of(target_, file)) {
+            std::fclose(file);
+            std::error_code ignored;
+            std::filesystem::remove(candidate, ignored);
+            throw file_error(target_, "kann nicht geschrieben werden", error);
         }
         temporary_ = candidate;
         file_ = file;
@@ -110,8 +119,9 @@ void AtomicFile::commit() {
     claim_.release();
 }
 
-void write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
-    AtomicFile file(target);
+void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
+                           NewFileAccess access) {
+    AtomicFile file(target, access);
     file.write(bytes);
     file.commit();
 }

@@ -14,12 +14,18 @@ namespace zensomat {
 // (a failure, an exception) the temporary file is removed and the target keeps its old
 // content. Failures throw Error.
 //
+// The replacement keeps the target's mode bits, owner and group where the system allows,
+// so that a file the teacher made private (or shared with a group) stays so; a target
+// that is new gets `access`. Like any replacement by renaming, it splits a hard link: the
+// other names keep the old content.
+//
 // The temporary file is named ".<target name>.tmp-<12 hex digits>". A writer that is
 // killed leaves its temporary file behind; the next AtomicFile of the same target
 // removes such leftovers, but never one that a running writer still claims.
 class AtomicFile {
 public:
-    explicit AtomicFile(std::filesystem::path target);
+    explicit AtomicFile(std::filesystem::path target,
+                        NewFileAccess access = NewFileAccess::Usual);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -35,6 +41,7 @@ private:
 };
 
 // The whole file in one go.
-void write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
+                           NewFileAccess access = NewFileAccess::Usual);
 
 }  // namespace zensomat

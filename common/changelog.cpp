@@ -6,8 +6,15 @@
 
 namespace zensomat {
 
+namespace {
+
+// Some hundred times what the program's own change log holds.
+constexpr std::size_t MAX_CHANGELOG_SIZE = 1 << 20;
+
+}  // namespace
+
 std::string read_changelog(const std::filesystem::path& file) {
-    const std::string bytes = read_whole_file(file);
+    const std::string bytes = read_whole_file(file, MAX_CHANGELOG_SIZE);
     if (!is_valid_utf8(bytes)) {
         throw Error("Die Datei " + quoted_path(file) + " ist nicht in UTF-8 gespeichert.");
     }

@@ -1,5 +1,6 @@
 #include "common/file_io.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <vector>
@@ -58,29 +59,37 @@ void clear_write_failures() {
 
 }  // namespace test_hooks
 
-std::string read_whole_file(const std::filesystem::path& path) {
-    std::FILE* file = open_file(path, "rb");
-    if (!file) {
-        throw file_error(path, "kann nicht gelesen werden", last_system_error());
+std::string read_whole_file(const std::filesystem::path& path, std::size_t limit) {
+    const FileForReading opened = open_regular_file(path);
+    if (!opened.regular) {
+        throw Error("Die Datei " + quoted_path(path) +
+                    " ist keine gewöhnliche Datei und wird deshalb nicht gelesen.");
     }
+    if (!opened.file) {
+        throw file_error(path, "kann nicht gelesen werden", opened.error);
+    }
+    // One byte more than allowed tells a file that is too large.
+    const std::size_t most = limit + 1;
     std::string content;
-    // One allocation of the expected size; a file that grows meanwhile is read to its end.
-    std::error_code ignored;
-    const auto expected = std::filesystem::file_size(path, ignored);
-    if (!ignored && expected < (std::uintmax_t{1} << 32)) {
-        content.resize(static_cast<std::size_t>(expected));
-        content.resize(std::fread(content.data(), 1, content.size(), file));
-    }
+    // One allocation of the expected size; a file that grows meanwhile is read on.
+    content.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(opened.size, most)));
+    content.resize(std::fread(content.data(), 1, content.size(), opened.file));
     char piece[65536];
     std::size_t got = 0;
-    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) {
+    while (content.size() < most &&
+           (got = std::fread(piece, 1, std::min(sizeof piece, most - content.size()),
+                             opened.file)) > 0) {
         content.append(piece, got);
     }
-    const bool failed = std::ferror(file) != 0;
+    const bool failed = std::ferror(opened.file) != 0;
     const std::error_code reason = last_system_error();
-    std::fclose(file);
+    std::fclose(opened.file);
     if (failed) {
         throw file_error(path, "kann nicht gelesen werden", reason);
+    }
+    if (content.size() > limit) {
+        throw Error("Die Datei " + quoted_path(path) +
+                    " ist zu groß und wird deshalb nicht gelesen.");
     }
     return content;
 }
@@ -115,8 +124,9 @@ void sync_and_close(std::FILE* file, const std::filesystem::path& path) {
     close_checked(file, path);
 }
 
-void append_to_file(const std::filesystem::path& path, std::string_view bytes) {
-    std::FILE* file = open_file(path, "ab");
+void append_to_file(const std::filesystem::path& path, std::string_view bytes,
+                    NewFileAccess access) {
+    std::FILE* file = open_file(path, "ab", access);
     if (!file) {
         throw file_error(path, "kann nicht geöffnet werden", last_system_error());
     }

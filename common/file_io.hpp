@@ -5,10 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform.hpp"
+
 namespace zensomat {
 
-// The whole content of a file as bytes; throws Error when it cannot be read.
-std::string read_whole_file(const std::filesystem::path& path);
+// The whole content of a regular file as bytes, reading no more than `limit` bytes and one
+// to tell that there are more. Throws Error naming the file when it cannot be read, when it
+// is no regular file (a folder, a named pipe, a device), or when it holds more than
+// `limit` bytes.
+std::string read_whole_file(const std::filesystem::path& path, std::size_t limit);
 
 // Writes every byte or throws Error naming `path`. All writes of result and settings
 // files go through here, so a test can make one of them fail.
@@ -21,8 +26,10 @@ void close_checked(std::FILE* file, const std::filesystem::path& path);
 // (a full disk often shows only here). The file is closed in every case.
 void sync_and_close(std::FILE* file, const std::filesystem::path& path);
 
-// Appends `bytes` to the file, creating it when missing, with every step checked.
-void append_to_file(const std::filesystem::path& path, std::string_view bytes);
+// Appends `bytes` to the file, creating it with `access` when missing, with every step
+// checked.
+void append_to_file(const std::filesystem::path& path, std::string_view bytes,
+                    NewFileAccess access = NewFileAccess::Usual);
 
 // Creates the folder with its missing parents; an existing folder is fine. Throws Error.
 void create_folders(const std::filesystem::path& folder);

@@ -84,12 +84,172 @@ std::filesystem::path executable_folder() {
 #endif
 }
 
-std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
+#ifndef _WIN32
+namespace {
+
+constexpr mode_t PERMISSION_BITS = S_IRWXU | S_IRWXG | S_IRWXO;
+
+std::error_code errno_code() { return {errno, std::generic_category()}; }
+
+// fopen's modes on open(2), so that a file created gets `created` as its mode bits
+// instead of what the umask leaves of 0666.
+std::FILE* open_with_mode(const std::filesystem::path& path, std::string_view mode,
+                          mode_t created) {
+    const bool update = mode.find('+') != std::string_view::npos;
+    int flags = O_CLOEXEC | (update ? O_RDWR : O_WRONLY);
+    if (mode.starts_with('w')) {
+        flags |= O_CREAT | O_TRUNC;
+    } else if (mode.starts_with('a')) {
+        flags |= O_CREAT | O_APPEND;
+    } else {
+        flags = O_CLOEXEC | (update ? O_RDWR : O_RDONLY);
+    }
+    if (mode.find('x') != std::string_view::npos) {
+        flags |= O_EXCL;
+    }
+    int descriptor = -1;
+    do {
+        descriptor = ::open(path.c_str(), flags, created);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::string stream_mode;
+    for (const char flag : mode) {
+        if (flag != 'x') {
+            stream_mode += flag;
+        }
+    }
+    std::FILE* file = fdopen(descriptor, stream_mode.c_str());
+    if (!file) {
+        const int saved = errno;
+        close(descriptor);
+        errno = saved;
+    }
+    return file;
+}
+
+}  // namespace
+#endif
+
+std::FILE* open_file(const std::filesystem::path& path, const char* mode,
+                     [[maybe_unused]] NewFileAccess access) {
 #ifdef _WIN32
     std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
     return _wfopen(path.c_str(), wide_mode.c_str());
 #else
+    if (access == NewFileAccess::OwnerOnly) {
+        return open_with_mode(path, mode, S_IRUSR | S_IWUSR);
+    }
     return std::fopen(path.c_str(), mode);
+#endif
+}
+
+FileForReading open_regular_file(const std::filesystem::path& path) {
+    FileForReading opened;
+#ifdef _WIN32
+    opened.file = _wfopen(path.c_str(), L"rb");
+    if (!opened.file) {
+        opened.error = std::error_code(errno, std::generic_category());
+        return opened;
+    }
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(opened.file)));
+    LARGE_INTEGER size{};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) {
+        std::fclose(opened.file);
+        opened.file = nullptr;
+        opened.regular = false;
+        return opened;
+    }
+    opened.size = static_cast<std::uintmax_t>(size.QuadPart);
+#else
+    // The path is looked at first, so that a device is not even opened: opening some of
+    // them does something of its own.
+    struct stat named {};
+    if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        opened.regular = false;
+        return opened;
+    }
+    int descriptor = -1;
+    do {
+        descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        opened.error = errno_code();
+        return opened;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        opened.error = errno_code();
+        close(descriptor);
+        return opened;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(descriptor);
+        opened.regular = false;
+        return opened;
+    }
+    // A regular file is read as usual from here on, waiting for the disk where it must.
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !(opened.file = fdopen(descriptor, "rb"))) {
+        opened.error = errno_code();
+        close(descriptor);
+        return opened;
+    }
+    opened.size = static_cast<std::uintmax_t>(status.st_size);
+#endif
+    return opened;
+}
+
+std::error_code keep_access_of([[maybe_unused]] const std::filesystem::path& model,
+                               [[maybe_unused]] std::FILE* file) {
+#ifndef _WIN32
+    struct stat kept {};
+    if (stat(model.c_str(), &kept) != 0) {
+        return {};
+    }
+    const int descriptor = fileno(file);
+    struct stat made {};
+    if (fstat(descriptor, &made) != 0) {
+        return errno_code();
+    }
+    mode_t mode = kept.st_mode & PERMISSION_BITS;
+    // Only root may give a file to another owner; anyone may give it to a group of their own.
+    if ((made.st_uid != kept.st_uid || made.st_gid != kept.st_gid) &&
+        fchown(descriptor, kept.st_uid, kept.st_gid) != 0 &&
+        fchown(descriptor, static_cast<uid_t>(-1), kept.st_gid) != 0) {
+        mode &= ~static_cast<mode_t>(S_IRWXG);
+    }
+    // A file system without modes of its own (a FAT stick) refuses the change; that counts
+    // only when the new file would show more than the old one did.
+    if (fchmod(descriptor, mode) != 0 && (made.st_mode & ~mode & PERMISSION_BITS) != 0) {
+        return errno_code();
+    }
+#endif
+    return {};
+}
+
+bool is_read_only_file(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+#else
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return false;
+    }
+    if ((status.st_mode & S_IWUSR) == 0) {
+        return true;
+    }
+    const auto refused = [](const std::filesystem::path& each, int mode) {
+        return access(each.c_str(), mode) != 0 &&
+               (errno == EACCES || errno == EPERM || errno == EROFS);
+    };
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    return refused(path, W_OK) || refused(folder, W_OK | X_OK);
 #endif
 }
 

@@ -27,8 +27,42 @@ std::filesystem::path executable_folder();
 std::string path_to_utf8(const std::filesystem::path& path);
 std::filesystem::path path_from_utf8(std::string_view text);
 
-// fopen with a path that may hold any character; nullptr and errno on failure.
-std::FILE* open_file(const std::filesystem::path& path, const char* mode);
+// Who may read a file that the program creates. Files with pupils' names are pages of a
+// grade book and are made for their owner alone (0600); the others follow the user's
+// umask. A file that is replaced keeps its own mode instead (see keep_access_of).
+enum class NewFileAccess { Usual, OwnerOnly };
+
+// fopen with a path that may hold any character; nullptr and errno on failure. A file that
+// the mode creates gets `access`; on Windows the folder's rights decide.
+std::FILE* open_file(const std::filesystem::path& path, const char* mode,
+                     NewFileAccess access = NewFileAccess::Usual);
+
+// A file opened for reading by open_regular_file.
+struct FileForReading {
+    std::FILE* file = nullptr;  // nullptr when the open failed or found no regular file
+    bool regular = true;        // false for a folder, a named pipe, a device, a socket
+    std::uintmax_t size = 0;    // the size when it was opened
+    std::error_code error;      // why the open failed
+};
+
+// Opens `path` for reading only when it is a regular file. A named pipe would make the
+// open or the first read wait for a writer for ever, and a device such as /dev/zero never
+// ends; both would hold up the whole program. The open does not wait, and the check is
+// made on what was opened, so that nothing swapped into the path's place meanwhile gets
+// through.
+FileForReading open_regular_file(const std::filesystem::path& path);
+
+// Gives the freshly created `file` the mode bits, owner and group of the existing file
+// `model`, which it is about to replace. A group that cannot be kept takes the group's
+// rights along: they were meant for that group only. Nothing to do when `model` does not
+// exist, and nothing on Windows, where the folder's rights decide.
+std::error_code keep_access_of(const std::filesystem::path& model, std::FILE* file);
+
+// Whether the file at `path` must not be changed: its owner has no write bit (which holds
+// for root too, who may write anything: a file made read-only is meant to stay as it is),
+// or the system refuses this user to write it or to replace it in its folder. A missing
+// file is not read-only.
+bool is_read_only_file(const std::filesystem::path& path);
 
 // Flushes the C buffers and asks the system to put the data on the disk.
 bool flush_to_disk(std::FILE* file);

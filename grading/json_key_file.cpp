@@ -68,7 +68,7 @@ std::optional<std::vector<KeyFileMember>> read_key_file(const std::filesystem::p
         return std::nullopt;
     }
     try {
-        return parse_key_file(read_whole_file(file));
+        return parse_key_file(read_whole_file(file, MAX_KEY_FILE_SIZE));
     } catch (const Error&) {
         return std::nullopt;
     }

@@ -122,7 +122,7 @@ void write_overview_csv_rows(AtomicFile& file, const std::vector<ResultRow>& row
 }
 
 void write_overview_csv(const Settings& settings, const std::vector<ResultRow>& rows) {
-    AtomicFile file(overview_csv_file(settings));
+    AtomicFile file(overview_csv_file(settings), NewFileAccess::OwnerOnly);
     write_overview_csv_rows(file, rows);
     file.commit();
 }

@@ -10,6 +10,9 @@ namespace zensomat {
 
 namespace {
 
+// Above the largest fonts of the systems' font packages; a larger file is not read.
+constexpr std::size_t MAX_FONT_FILE_SIZE = 64 << 20;
+
 // Big-endian reads that answer nullopt past the end, so that a cut or damaged file is
 // only "no font" and never a read out of bounds.
 class FontBytes {
@@ -124,7 +127,7 @@ std::optional<GlyphCoverage> GlyphCoverage::of_font(std::string_view font_bytes)
 std::optional<GlyphCoverage> GlyphCoverage::of_font_file(const std::filesystem::path& file) {
     std::string bytes;
     try {
-        bytes = read_whole_file(file);
+        bytes = read_whole_file(file, MAX_FONT_FILE_SIZE);
     } catch (const std::exception&) {
         return std::nullopt;
     }

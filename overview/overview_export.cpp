@@ -24,7 +24,7 @@ OverviewOutcome export_overview(const Settings& settings, std::vector<TornRow>& 
     // PDF is saved only once the CSV is complete. Its file is opened here, so that a
     // blocked folder fails before anything is drawn.
     OverviewOutcome outcome{OverviewOutcome::Result::Written, overview_csv_file(settings), {}};
-    auto csv = std::make_unique<AtomicFile>(outcome.csv);
+    auto csv = std::make_unique<AtomicFile>(outcome.csv, NewFileAccess::OwnerOnly);
     std::future<void> csv_written =
         std::async(std::launch::async, [file = std::move(csv), &rows] {
             write_overview_csv_rows(*file, rows);
@@ -47,7 +47,7 @@ OverviewOutcome export_overview(const Settings& settings, std::vector<TornRow>& 
         // the document can hide.
         std::future<void> released = std::async(
             std::launch::async, [table = std::move(rows)]() mutable { table = {}; });
-        pdf_file = std::make_unique<AtomicFile>(outcome.pdf);
+        pdf_file = std::make_unique<AtomicFile>(outcome.pdf, NewFileAccess::OwnerOnly);
         canvas->save(*pdf_file);
         // A document of thousands of pages takes a while to free; the commit waits for
         // the disk meanwhile.

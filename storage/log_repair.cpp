@@ -60,7 +60,7 @@ std::FILE* create_side_file(const std::filesystem::path& log, const TimeStamp& m
     for (int number = 1; number <= 1000; ++number) {
         const std::string suffix = number == 1 ? "" : "-" + std::to_string(number);
         created = log.parent_path() / path_from_utf8(stem + suffix + ".txt");
-        if (std::FILE* file = open_file(created, "wbx")) {
+        if (std::FILE* file = open_file(created, "wbx", NewFileAccess::OwnerOnly)) {
             return file;
         }
         if (errno != EEXIST) {

@@ -24,6 +24,10 @@ namespace zensomat {
 
 namespace {
 
+// A row takes about a hundred bytes: room for two million rows and more, a school's
+// archive of many years, which the overview still reads in a few seconds.
+constexpr std::size_t MAX_RESULT_LOG_SIZE = std::size_t{256} << 20;
+
 constexpr std::array<std::string_view, POINTS_LOG_FIELDS> POINTS_HEADER = {
     "Datum", "Name", "Fach", "Punkte", "Note", "Beschreibung"};
 constexpr std::array<std::string_view, DICTATION_LOG_FIELDS> DICTATION_HEADER = {
@@ -57,7 +61,7 @@ std::optional<TornRow> append_log_row(const std::filesystem::path& log,
                                       std::span<const std::string_view> header,
                                       std::initializer_list<std::string_view> row,
                                       const TimeStamp& moment) {
-    std::FILE* file = open_file(log, "ab");
+    std::FILE* file = open_file(log, "ab", NewFileAccess::OwnerOnly);
     if (!file) {
         throw file_error(log, "kann nicht geöffnet werden", last_system_error());
     }
@@ -75,7 +79,7 @@ std::optional<TornRow> append_log_row(const std::filesystem::path& log,
         }
     };
     try {
-        std::string text = read_whole_file(log);
+        std::string text = read_whole_file(log, MAX_RESULT_LOG_SIZE);
         const std::size_t intact = intact_length(text, header.size());
         if (intact < text.size()) {
             torn = set_aside_torn_row(log, text, intact, moment);
@@ -143,7 +147,7 @@ std::optional<LogText> read_log_text(const std::filesystem::path& log, std::size
     if (!path_exists(log)) {
         return std::nullopt;
     }
-    LogText result{read_whole_file(log), std::nullopt};
+    LogText result{read_whole_file(log, MAX_RESULT_LOG_SIZE), std::nullopt};
     const std::size_t intact = intact_length(result.text, fields_per_row);
     if (!is_valid_utf8(std::string_view(result.text).substr(0, intact))) {
         throw Error("Die Datei " + quoted_path(log) +

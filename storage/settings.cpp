@@ -18,6 +18,8 @@ constexpr std::string_view CSV_DIR = "csv_dir";
 constexpr std::string_view PDF_DIR = "pdf_dir";
 constexpr std::string_view CLASS_TEST = "klassenarbeit";
 constexpr std::string_view WEAK_TEST_RULE = "regel";
+// A few dozen lines are written; a larger file is not ours and counts as unreadable.
+constexpr std::size_t MAX_SETTINGS_FILE_SIZE = 1 << 20;
 
 // No system opens a path longer than this (Linux's PATH_MAX; macOS allows 1024 bytes,
 // Windows 260 characters without long-path support), so a longer folder value cannot name
@@ -48,7 +50,7 @@ Settings Settings::load() {
         return settings;
     }
     try {
-        read_ini(read_whole_file(file()), settings.table_);
+        read_ini(read_whole_file(file(), MAX_SETTINGS_FILE_SIZE), settings.table_);
     } catch (const Error&) {
         // Unreadable: the defaults stand for this run, and the file stays untouched.
     }

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "classtest/class_test_file.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
 #include "storage/settings.hpp"
+#include "tests/support/finished_within.hpp"
+#include "tests/support/special_files.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat {
@@ -157,6 +161,47 @@ TEST(ClassTestFile, refusedFileIsNamedAndLeftExactlyAsItWas) {
     EXPECT_EQ(error_of([&] { read_class_test(test::home() / "fehlt.zkl"); }),
               "Die Klassenarbeit „" + path_to_utf8(test::home() / "fehlt.zkl") +
                   "“ kann nicht geöffnet werden: Die Datei gibt es nicht.");
+}
+
+TEST(ClassTestFile, pipeOrEndlessDeviceIsRefusedAtOnceWithItsName) {
+    for (const auto& path : test::make_special_files(test::home(), ".zkl")) {
+        const std::optional<std::string> refusal =
+            test::finished_within(std::chrono::seconds(5), [path] {
+                return error_of([path] { read_class_test(path); });
+            });
+        EXPECT_EQ(refusal.value_or("(still reading after 5 s)"),
+                  "Die Klassenarbeit „" + path_to_utf8(path) +
+                      "“ kann nicht geöffnet werden: Das ist keine gewöhnliche Datei.");
+    }
+}
+
+// A class test holds pupils' names and grades: a grade book's page, for its owner's eyes
+// unless the owner decided otherwise.
+TEST(ClassTestFile, newFileIsForItsOwnerOnlyAndAReplacedOneKeepsItsMode) {
+    using std::filesystem::perms;
+    const std::filesystem::path path = test::home() / "arbeit.zkl";
+    const auto mode = [&] { return std::filesystem::status(path).permissions(); };
+    write_class_test(path, small_test());
+    EXPECT_EQ(mode(), perms::owner_read | perms::owner_write);
+    ClassTest edited = small_test();
+    edited.pupils[0].result = "13";
+    write_class_test(path, edited);
+    EXPECT_EQ(mode(), perms::owner_read | perms::owner_write);
+    std::filesystem::permissions(path, perms::group_read, std::filesystem::perm_options::add);
+    write_class_test(path, small_test());
+    EXPECT_EQ(mode(), perms::owner_read | perms::owner_write | perms::group_read);
+}
+
+TEST(ClassTestFile, readOnlyFileIsNeverReplaced) {
+    const std::filesystem::path path = test::home() / "arbeit.zkl";
+    write_class_test(path, small_test());
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    ClassTest edited = small_test();
+    edited.pupils[0].result = "13";
+    EXPECT_EQ(error_of([&] { write_class_test(path, edited); }),
+              "Die Klassenarbeit „" + path_to_utf8(path) +
+                  "“ ist schreibgeschützt und wird deshalb nicht gespeichert.");
+    EXPECT_EQ(test::read_file(path), small_test_file());
 }
 
 TEST(ClassTestFile, failedWriteKeepsTheOldFile) {

@@ -12,6 +12,11 @@
 #include "common/platform.hpp"
 #include "tests/support/temp_home.hpp"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace zensomat {
 namespace {
 
@@ -30,6 +35,38 @@ TEST(AtomicFile, replacesTheWholeFile) {
     EXPECT_EQ(test::read_file(target), "new");
     EXPECT_EQ(files_in(test::home()), 1u);
 }
+
+TEST(AtomicFile, replacementKeepsTheModeOfTheFileItReplaces) {
+    using std::filesystem::perms;
+    const auto target = test::home() / "a.txt";
+    // Private, shared with the group on purpose, read-only: each stays as its owner made it.
+    for (const perms mode : {perms::owner_read | perms::owner_write,
+                             perms::owner_read | perms::owner_write | perms::group_read,
+                             perms::owner_read | perms::group_read}) {
+        test::write_file(target, "old");
+        std::filesystem::permissions(target, mode);
+        write_file_atomically(target, "new");
+        EXPECT_EQ(test::read_file(target), "new");
+        EXPECT_EQ(std::filesystem::status(target).permissions(), mode)
+            << static_cast<unsigned>(mode);
+    }
+}
+
+#ifndef _WIN32
+TEST(AtomicFile, replacementKeepsTheOwnerAndGroupWhereTheSystemAllows) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another owner";
+    }
+    const auto target = test::home() / "a.txt";
+    test::write_file(target, "old");
+    ASSERT_EQ(chown(target.c_str(), 4321, 4322), 0);
+    write_file_atomically(target, "new");
+    struct stat status {};
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 4322u);
+}
+#endif
 
 TEST(AtomicFile, failedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     const auto target = test::home() / "a.txt";

@@ -29,7 +29,7 @@ TEST(GlyphCoverage, cutOrForeignBytes_areNoFont) {
     if (!path_exists(file)) {
         GTEST_SKIP() << "fonts-dejavu-core is not installed";
     }
-    const std::string font = read_whole_file(file);
+    const std::string font = read_whole_file(file, 64 << 20);
     // DejaVu Sans keeps its character map after the first 48 kB.
     for (const std::size_t cut : {std::size_t{0}, std::size_t{11}, std::size_t{200},
                                   std::size_t{48'000}, std::size_t{50'000}}) {

@@ -262,7 +262,7 @@ TEST_F(RealPdf, namesInOtherScripts_readBackExactlyAndLeaveTheRestInPlace) {
     const auto not_a_font = test::home() / "not_a_font.ttf";
     test::write_file(not_a_font, "just text");
     const auto cut_font = test::home() / "cut.ttf";
-    test::write_file(cut_font, read_whole_file(installed.regular.front()).substr(0, 60'000));
+    test::write_file(cut_font, test::read_file(installed.regular.front()).substr(0, 60'000));
     const std::vector<std::filesystem::path> unusable = {test::home() / "missing.ttf",
                                                          not_a_font, cut_font};
     const auto plain_file = export_with({unusable, unusable}, "plain.pdf");

@@ -70,6 +70,17 @@ TEST_F(OverviewExport, sampleClass_writesTheSortedCsvAndThePdf) {
     EXPECT_EQ(test::read_file(csv()), expected);
 }
 
+// The overview lists every pupil's grades: both files are for their owner's eyes.
+TEST_F(OverviewExport, newFilesAreForTheirOwnerOnly) {
+    test::write_sample_class_logs();
+    run();
+    for (const auto& file : {csv(), pdf()}) {
+        EXPECT_EQ(std::filesystem::status(file).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file;
+    }
+}
+
 TEST_F(OverviewExport, onlyTheDictationLog_givesItsRowsSorted) {
     test::write_dictation_log({
         {"02.03.2025 08:00", "Ben", "Herbst", "", "1.0", "1", "sehr gut (1)"},

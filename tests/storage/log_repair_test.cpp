@@ -134,6 +134,23 @@ TEST_F(LogRepair, aSecondTornRowNeverOverwritesTheFirst) {
     EXPECT_EQ(test::read_file(csv_dir() / again), "zweite");
 }
 
+// Logs and what is set aside from them hold pupils' names and grades: new files of them are
+// for their owner's eyes.
+TEST_F(LogRepair, newLogsAndTheSideFileOfATornRowAreForTheirOwnerOnly) {
+    append_dictation_row(settings, {"Anna", "Herbst", "Hördiktat", 2.5, "2-", "gut (2-)"});
+    test::write_file(points_log(), ROWS + "07.03.2025 09:00;Jan;Ma");
+    const std::optional<TornRow> torn =
+        append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
+    ASSERT_TRUE(torn);
+    std::filesystem::remove(points_log());
+    append_points_row(settings, {"Neu", "Mathe", 12.0, "5", "mangelhaft (5)"});
+    for (const auto& file : {dictation_log(), points_log(), torn->kept_in}) {
+        EXPECT_EQ(std::filesystem::status(file).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file;
+    }
+}
+
 // Through the write seam, whose failing write lets half of its bytes out first.
 TEST_F(LogRepair, failedAppendLeavesTheLogAsLongAsItWas) {
     struct Case {

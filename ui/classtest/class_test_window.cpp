@@ -1,12 +1,15 @@
 #include "ui/classtest/class_test_window.hpp"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -32,10 +35,25 @@ namespace {
 
 using Column = ClassTestTableModel::Column;
 
+constexpr QAbstractItemView::EditTriggers TABLE_EDIT_TRIGGERS =
+    QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked;
+
+// What changes the test. The transfer too: a read-only test cannot note that it went into
+// the result logs, and the program that has it open may transfer it as well; its editable
+// copy can be transferred instead.
+constexpr const char* EDITING_ACTIONS[] = {
+    "import_list_action", "names_from_test_action", "transfer_action",
+    "paste_action",       "remove_pupils_action",   "move_up_action",
+    "move_down_action",   "sort_by_name_action",    "sort_by_entry_action",
+    "sort_by_result_action",
+};
+
 }  // namespace
 
-std::string class_test_window_title(const ClassTest& test, bool write_pending) {
-    return class_test_title(test) + " – Klassenarbeit" + (write_pending ? "*" : "");
+std::string class_test_window_title(const ClassTest& test, bool write_pending, bool read_only) {
+    return class_test_title(test) + " – Klassenarbeit" + (write_pending ? "*" : "") +
+           (read_only ? " (schreibgeschützt)" : "");
 }
 
 ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop,
@@ -58,6 +76,7 @@ ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop,
             &ClassTestWindow::update_title);
     connect(document_, &ClassTestDocument::write_failed, this,
             [this](const std::string& reason) { desktop_.error("Fehler", reason); });
+    connect(document_, &ClassTestDocument::read_only_ended, this, &ClassTestWindow::show_access);
     commands_.set_templates_changed([this] { key_editor_->reload_presets(); });
 
     // Every widget hands what the teacher did to the document as the test after it.
@@ -86,6 +105,7 @@ ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop,
     panel_->set_make_default_handler([this] { commands_.make_rule_default(); });
 
     show_document();
+    show_access();
     set_column_widths();
     table_->horizontalHeader()->setStretchLastSection(true);
     resize(1016, 720);
@@ -112,9 +132,7 @@ void ClassTestWindow::build_layout() {
     table_->setObjectName(QStringLiteral("class_test_table"));
     table_->setAccessibleName(QStringLiteral("Schülerinnen und Schüler"));
     table_->setModel(model_);
-    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::AnyKeyPressed |
-                            QAbstractItemView::SelectedClicked);
+    table_->setEditTriggers(TABLE_EDIT_TRIGGERS);
     table_->setSelectionBehavior(QAbstractItemView::SelectItems);
     table_->setTabKeyNavigation(true);
     table_->verticalHeader()->hide();
@@ -136,7 +154,7 @@ void ClassTestWindow::build_layout() {
             });
     // Return on a cell that is not being edited starts editing it.
     connect(table_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        if (index.flags() & Qt::ItemIsEditable) {
+        if ((index.flags() & Qt::ItemIsEditable) && !document_->read_only()) {
             table_->edit(index);
         }
     });
@@ -249,8 +267,31 @@ void ClassTestWindow::show_document() {
     update_title();
 }
 
+void ClassTestWindow::show_access() {
+    const bool editable = !document_->read_only();
+    for (const char* name : EDITING_ACTIONS) {
+        findChild<QAction*>(QLatin1String(name))->setEnabled(editable);
+    }
+    table_->setEditTriggers(editable ? TABLE_EDIT_TRIGGERS : QAbstractItemView::NoEditTriggers);
+    // Fields stay readable and their text can be copied; choices are greyed out.
+    for (QWidget* part : {static_cast<QWidget*>(head_form_), static_cast<QWidget*>(key_editor_),
+                          static_cast<QWidget*>(panel_)}) {
+        for (QLineEdit* field : part->findChildren<QLineEdit*>()) {
+            field->setReadOnly(!editable);
+        }
+        for (QAbstractSpinBox* field : part->findChildren<QAbstractSpinBox*>()) {
+            field->setReadOnly(!editable);
+        }
+        for (QComboBox* box : part->findChildren<QComboBox*>()) {
+            box->setEnabled(editable);
+        }
+    }
+    update_title();
+}
+
 void ClassTestWindow::update_title() {
-    setWindowTitle(qs(class_test_window_title(test(), write_pending())));
+    setWindowTitle(
+        qs(class_test_window_title(test(), write_pending(), document_->read_only())));
 }
 
 void ClassTestWindow::set_column_widths() {

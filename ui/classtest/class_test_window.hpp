@@ -63,6 +63,9 @@ private:
     QAction* add_action(QMenu* menu, const QString& text, const char* name,
                         const QList<QKeySequence>& shortcuts, std::function<void()> act);
     void show_document();
+    // A read-only test can be looked at, printed and saved under another name; whatever
+    // would change it is off.
+    void show_access();
     void update_title();
     void set_column_widths();
 
@@ -86,7 +89,9 @@ private:
     EvaluationPanel* panel_ = nullptr;
 };
 
-// "Bruchrechnen 6b – Klassenarbeit", with "*" at the end while a write is pending.
-std::string class_test_window_title(const ClassTest& test, bool write_pending);
+// "Bruchrechnen 6b – Klassenarbeit", with "*" at the end while a write is pending, or
+// " (schreibgeschützt)" for a test that can only be looked at.
+std::string class_test_window_title(const ClassTest& test, bool write_pending,
+                                    bool read_only = false);
 
 }  // namespace zensomat

@@ -72,8 +72,12 @@ ClassTestWindow* ClassTestWindows::open_file(const fs::path& file) {
         desktop_.error("Fehler", error.what());
         return nullptr;
     }
-    return add(new ClassTestWindow(settings_, desktop_, std::move(test), canonical_path(file),
-                                   owner_.data()));
+    ClassTestWindow* window = add(new ClassTestWindow(settings_, desktop_, std::move(test),
+                                                      canonical_path(file), owner_.data()));
+    if (window->document().read_only()) {
+        desktop_.information("Nur zum Ansehen", window->document().read_only_notice());
+    }
+    return window;
 }
 
 ClassTestWindow* ClassTestWindows::open_new() {

@@ -29,7 +29,8 @@ public:
 
     // Raises the window that has `file` open, or opens the file in a new window. A file that
     // cannot be read, is damaged, foreign or of a newer format is refused with a box naming
-    // it and the reason; nothing then is written, and nullptr comes back.
+    // it and the reason; nothing then is written, and nullptr comes back. A file that is
+    // read-only or open in another program opens for looking only, which a box says.
     ClassTestWindow* open_file(const std::filesystem::path& file);
     // A new, empty points test with the first key preset and the default rule of the
     // settings, dated today.

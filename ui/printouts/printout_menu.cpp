@@ -144,7 +144,8 @@ void PrintoutMenu::save_pdf(Printout printout) {
         return;
     }
     try {
-        write_file_atomically(target, pdf_bytes(name + " – " + class_test_title(test), *paint));
+        write_file_atomically(target, pdf_bytes(name + " – " + class_test_title(test), *paint),
+                              NewFileAccess::OwnerOnly);
     } catch (const std::exception& error) {
         desktop_.error("Fehler", "Die PDF-Datei konnte nicht gespeichert werden:\n" +
                                      std::string(error.what()));

@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTableView>
 #include <QTest>
 #include <QUndoStack>
 
+#include <chrono>
 #include <functional>
 #include <set>
 
@@ -21,6 +23,7 @@
 #include "grading/grade_notation.hpp"
 #include "grading/percentage_key_file.hpp"
 #include "storage/result_logs.hpp"
+#include "tests/support/special_files.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/classtest/class_test_table_model.hpp"
@@ -33,6 +36,7 @@ namespace zensomat::test {
 namespace {
 
 namespace fs = std::filesystem;
+using Box = FakeDesktopServices::Box;
 using Column = ClassTestTableModel::Column;
 
 ClassTest class_of(std::initializer_list<std::pair<const char*, const char*>> pupils) {
@@ -58,7 +62,10 @@ protected:
     }
 
     // A window on `test` kept in `file`, written there first as an opened file would be.
+    // The window before it closes first, as the program never has a file open twice: it
+    // would find the file locked and open it read-only.
     void open(const ClassTest& test, std::optional<fs::path> in = std::nullopt) {
+        window.reset();
         file = in.value_or(home() / "arbeit.zkl");
         if (!in) {
             write_class_test(file, test);
@@ -585,7 +592,194 @@ protected:
         write_class_test(home() / name, class_of({{pupil, "12"}}));
         return windows.open_file(home() / name);
     }
+    // Types `result` for the first pupil, as the teacher would, and lets the autosave run.
+    void type_first_result(ClassTestWindow* window, const char* result) {
+        auto* model = dynamic_cast<ClassTestTableModel*>(
+            child<QTableView>(window, "class_test_table")->model());
+        model->setData(model->index(0, model->column_of(Column::Result)), result);
+        timers->advance(1000);
+    }
+    static std::string title_of(const ClassTestWindow* window) {
+        return utf8(window->windowTitle());
+    }
+    static fs::path lock_of(const std::string& name) { return home() / ("." + name + ".lock"); }
+    // What the second of two programs says when it opens a test that the first has open.
+    static std::string open_elsewhere_notice(const fs::path& file, const std::string& where) {
+        return "Die Klassenarbeit „" + path_to_utf8(file) + "“ ist " + where +
+               " geöffnet. Damit dort keine Änderung verloren geht, wird sie hier nur zum "
+               "Ansehen geöffnet. Mit „Speichern unter …“ lässt sich eine Kopie anlegen, die "
+               "bearbeitet werden kann.";
+    }
 };
+
+TEST_F(ClassTestWindowsTest, pipeOrEndlessDeviceIsRefusedAtOnceWhereverAFileIsRead) {
+    // The templates of the key, read when a window opens.
+    fs::create_directories(key_templates_file().parent_path());
+    fs::rename(test::make_special_files(key_templates_file().parent_path(), "").at(0),
+               key_templates_file());
+    ClassTestWindows windows(settings, desktop);
+    ClassTestWindow* window = open_written(windows, "arbeit.zkl", "Anna");
+    ASSERT_NE(window, nullptr);
+    const std::vector<fs::path> specials = test::make_special_files(home(), ".zkl");
+    ASSERT_FALSE(specials.empty());
+    for (const fs::path& special : specials) {
+        const std::string name = path_to_utf8(special);
+        const std::string not_a_test =
+            "Die Klassenarbeit „" + name + "“ kann nicht geöffnet werden: Das ist keine "
+            "gewöhnliche Datei.";
+        desktop.boxes.clear();
+        // Handed over by a second start, taken as a class list, or as an earlier test.
+        EXPECT_EQ(windows.open_file(special), nullptr);
+        desktop.files = {special, special};
+        child<QAction>(window, "import_list_action")->trigger();
+        child<QAction>(window, "names_from_test_action")->trigger();
+        EXPECT_EQ(desktop.boxes,
+                  (std::vector<Box>{{"error", "Fehler", not_a_test},
+                                    {"error", "Fehler",
+                                     "Die Datei „" + name +
+                                         "“ ist keine gewöhnliche Datei und wird deshalb nicht "
+                                         "gelesen."},
+                                    {"error", "Fehler", not_a_test}}));
+    }
+    EXPECT_EQ(window->test().pupils.size(), 1u);
+}
+
+TEST_F(ClassTestWindowsTest, readOnlyFileIsOnlyShownAndSaveAsMakesAnEditableCopy) {
+    const fs::path file = home() / "arbeit.zkl";
+    write_class_test(file, class_of({{"Anna", "12"}}));
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read;
+    fs::permissions(file, read_only);
+    const std::string bytes = read_file(file);
+    ClassTestWindows windows(settings, desktop);
+    ClassTestWindow* window = windows.open_file(file);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(desktop.boxes,
+              (std::vector<Box>{{"information", "Nur zum Ansehen",
+                                 "Die Klassenarbeit „" + path_to_utf8(file) +
+                                     "“ ist schreibgeschützt und wird deshalb nur zum Ansehen "
+                                     "geöffnet. Mit „Speichern unter …“ lässt sich eine Kopie "
+                                     "anlegen, die bearbeitet werden kann."}}));
+    EXPECT_EQ(title_of(window), "Bruchrechnen 6b – Klassenarbeit (schreibgeschützt)");
+    // Nothing changes the test, and the transfer, which would note itself in it, is off.
+    type_first_result(window, "40");
+    for (const char* action : {"paste_action", "sort_by_name_action", "transfer_action"}) {
+        EXPECT_FALSE(child<QAction>(window, action)->isEnabled()) << action;
+    }
+    EXPECT_TRUE(child<QLineEdit>(window, "subject_field")->isReadOnly());
+    EXPECT_EQ(window->test().pupils[0].result, "12");
+    EXPECT_EQ(read_file(file), bytes);
+
+    desktop.files.push_back(home() / "kopie");
+    child<QAction>(window, "save_as_action")->trigger();
+    EXPECT_EQ(window->file(), home() / "kopie.zkl");
+    EXPECT_EQ(title_of(window), "Bruchrechnen 6b – Klassenarbeit");
+    EXPECT_TRUE(child<QAction>(window, "transfer_action")->isEnabled());
+    type_first_result(window, "40");
+    EXPECT_EQ(read_class_test(home() / "kopie.zkl").pupils[0].result, "40");
+    EXPECT_EQ(read_file(file), bytes);
+    EXPECT_EQ(fs::status(file).permissions(), read_only);
+}
+
+TEST_F(ClassTestWindowsTest, aTestOpenInAnotherProgramIsOnlyShownThereSoNoEditIsLost) {
+    const fs::path file = home() / "arbeit.zkl";
+    auto first = std::make_unique<ClassTestWindows>(settings, desktop);
+    ClassTestWindow* editing = open_written(*first, "arbeit.zkl", "Anna");
+    ASSERT_NE(editing, nullptr);
+    ClassTestWindows second(settings, desktop);
+    ClassTestWindow* looking = second.open_file(file);
+    ASSERT_NE(looking, nullptr);
+    EXPECT_EQ(desktop.boxes,
+              (std::vector<Box>{{"information", "Nur zum Ansehen",
+                                 open_elsewhere_notice(
+                                     file, "in einem anderen Zensomat auf diesem Computer")}}));
+    EXPECT_EQ(title_of(looking), "Bruchrechnen 6b – Klassenarbeit (schreibgeschützt)");
+    type_first_result(editing, "40");
+    type_first_result(looking, "41");
+    first.reset();
+    EXPECT_EQ(read_class_test(file).pupils[0].result, "40");
+    EXPECT_FALSE(fs::exists(lock_of("arbeit.zkl")));
+}
+
+TEST_F(ClassTestWindowsTest, aLockIsJudgedByItsHolderNeverByItsAge) {
+    const fs::path file = home() / "arbeit.zkl";
+    const std::string this_computer = utf8(QSysInfo::machineHostName());
+    // Only the teacher can know that a program elsewhere is gone.
+    const std::string gone = "\n\nIst sie dort nicht mehr geöffnet, etwa nach einem Absturz, "
+                             "kann die Sperrdatei „" +
+                             path_to_utf8(lock_of("arbeit.zkl")) +
+                             "“ gelöscht werden; danach lässt sie sich wieder bearbeiten.";
+    const struct {
+        const char* name;
+        std::function<void()> leave_lock;
+        std::string notice;  // empty: the test opens for editing
+    } cases[] = {
+        // Left by a program that was killed: no process has that id.
+        {"killed here",
+         [&] { write_file(lock_of("arbeit.zkl"), "999999999\nzensomat\n" + this_computer + "\n"); },
+         ""},
+        {"open on another computer for days",
+         [&] {
+             write_file(lock_of("arbeit.zkl"), "4242\nzensomat\nlehrerzimmer-3\n");
+             fs::last_write_time(lock_of("arbeit.zkl"),
+                                 fs::file_time_type::clock::now() - std::chrono::hours(72));
+         },
+         open_elsewhere_notice(file, "in Zensomat auf dem Computer „lehrerzimmer-3“") + gone},
+        // A named pipe in its place would hold up whoever reads it.
+        {"not a lock file",
+         [&] {
+             fs::rename(test::make_special_files(home(), ".lock").at(0), lock_of("arbeit.zkl"));
+         },
+         open_elsewhere_notice(file, "in einem anderen Zensomat") + gone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(lock_of("arbeit.zkl"));
+        write_class_test(file, class_of({{"Anna", "12"}}));
+        c.leave_lock();
+        desktop.boxes.clear();
+        ClassTestWindows windows(settings, desktop);
+        ClassTestWindow* window = windows.open_file(file);
+        ASSERT_NE(window, nullptr);
+        type_first_result(window, "40");
+        if (c.notice.empty()) {
+            EXPECT_TRUE(desktop.boxes.empty());
+            EXPECT_EQ(read_class_test(file).pupils[0].result, "40");
+        } else {
+            EXPECT_EQ(desktop.boxes,
+                      (std::vector<Box>{{"information", "Nur zum Ansehen", c.notice}}));
+            EXPECT_EQ(read_class_test(file).pupils[0].result, "12");
+        }
+    }
+}
+
+TEST_F(ClassTestWindowsTest, theLockGoesWithSaveAsAndWithTheWindow) {
+    ClassTestWindows windows(settings, desktop);
+    ClassTestWindow* window = windows.open_new();
+    auto* model = dynamic_cast<ClassTestTableModel*>(
+        child<QTableView>(window, "class_test_table")->model());
+    ASSERT_TRUE(model->setData(model->index(0, model->column_of(Column::Name)), "Anna"));
+    ASSERT_TRUE(window->file());
+    const fs::path first_lock =
+        window->file()->parent_path() / ("." + path_to_utf8(window->file()->filename()) + ".lock");
+    EXPECT_TRUE(fs::exists(first_lock));
+    // The new test's file is its teacher's alone, as any file with pupils' names.
+    EXPECT_EQ(fs::status(*window->file()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    desktop.files.push_back(home() / "neu");
+    child<QAction>(window, "save_as_action")->trigger();
+    EXPECT_FALSE(fs::exists(first_lock));
+    EXPECT_TRUE(fs::exists(lock_of("neu.zkl")));
+    // Another program now finds the test where it went.
+    ClassTestWindows other(settings, desktop);
+    ClassTestWindow* looking = other.open_file(home() / "neu.zkl");
+    ASSERT_NE(looking, nullptr);
+    EXPECT_EQ(title_of(looking), "Neue Klassenarbeit – Klassenarbeit (schreibgeschützt)");
+
+    EXPECT_TRUE(windows.close_all());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(fs::exists(lock_of("neu.zkl")));
+}
 
 TEST_F(ClassTestWindowsTest, aFileOpensInOneWindowWhateverItsSpelling) {
     ClassTestWindows windows(settings, desktop);

@@ -243,6 +243,14 @@ TEST_F(PrintoutMenuTest, slipsAsPdfKeepEveryNameAndEverySlipWhole) {
     expect_whole_slips(file, false);
 }
 
+// Slips carry names and grades: a PDF of them is for its owner's eyes.
+TEST_F(PrintoutMenuTest, aPdfIsForItsOwnerOnly) {
+    const std::filesystem::path file = home() / "zettel.pdf";
+    save("slips", file);
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(PrintoutMenuTest, aLongRemarkIsShortenedAndLeavesTheDistributionOnItsSlip) {
     std::string remark;
     for (int i = 0; i < 80; ++i) {
