@@ -197,11 +197,14 @@ void ClassTestCommands::transfer() {
                        nothing_transferred(document_.evaluation().graded, outcome.failure));
         return;
     }
+    // The rows are in the log, so the test's file says so at once, before any box can wait
+    // for the teacher: killed within the autosave's second, the program would leave a test
+    // that does not know, and the next transfer would write every row again without asking.
+    document_.record_transfer(now());
+    document_.write_now();
     for (const TornRow& torn : outcome.torn) {
         tell_about_torn_row(desktop_, torn);
     }
-    // The rows are in the log, so another try asks first.
-    document_.record_transfer(now());
     desktop_.information("In Ergebnistabelle übernehmen",
                          results_were(outcome.rows_written) +
                              " in die Ergebnistabelle übernommen.");

@@ -438,6 +438,15 @@ TEST_F(ClassTestWindowTest, transferMessagesCountTheRowsAndSayThatAFailedOneCanB
     EXPECT_NE(desktop.boxes.back().text.find("…"), std::string::npos);
 }
 
+// Killed right after the rows went into the log, the program must not leave a test file
+// that does not know it: the next transfer would write every row again without asking.
+TEST_F(ClassTestWindowTest, transferIsInTheTestFileAsSoonAsItsRowsAreInTheLog) {
+    open(class_of({{"Anna", "12,5"}}));
+    trigger("transfer_action");
+    ASSERT_TRUE(window->test().transferred_at);
+    EXPECT_EQ(read_class_test(file).transferred_at, window->test().transferred_at);
+}
+
 TEST_F(ClassTestWindowTest, aResultTypedWithoutReturnGoesAlongWithTheNextActionOnTheTest) {
     const auto ben = [this] {
         for (const Pupil& pupil : window->test().pupils) {
