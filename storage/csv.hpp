@@ -20,10 +20,11 @@ void append_csv_row(std::string& out, std::span<const std::string_view> fields);
 
 // Splits CSV text of that dialect into records and calls `on_record` for each, in order.
 // Outside quotes CR LF, LF and CR end a record, and an empty line is a record without
-// fields. The apostrophe before a field that the writer marks is taken away; any other
-// field, also one of a file written before there was a mark, reads as it stands. Malformed quoting is read the way lenient spreadsheets do: a quote inside a
+// fields. Malformed quoting is read the way lenient spreadsheets do: a quote inside a
 // bare field is a plain character, characters after a closing quote join the field,
-// and a quoted field still open at the end of the text ends there.
+// and a quoted field still open at the end of the text ends there. The apostrophe before
+// a field that the writer marks is taken away; any other field, also one of a file written
+// before there was a mark, reads as it stands.
 // The callback may move the fields out; they are cleared after it returns.
 void for_each_csv_record(std::string_view text,
                          const std::function<void(std::vector<std::string>&)>& on_record);
