@@ -49,7 +49,9 @@ Records as_written(Records records) {
     return records;
 }
 
-// "-2.5", "+3", "-1e+16": a sign and a finite number, which a spreadsheet reads as such.
+// "-2.5", "+3", "-1e+16": a sign and a number, which a spreadsheet reads as a number or,
+// when it is too large, as text, but never as a formula. The words "inf" and "nan" are no
+// numbers to it.
 bool is_signed_number(std::string_view field) {
     if (field.size() < 2 || (field[0] != '-' && field[0] != '+') || field[1] == '-') {
         return false;
@@ -57,7 +59,8 @@ bool is_signed_number(std::string_view field) {
     double value = 0;
     const char* end = field.data() + field.size();
     const auto [stop, error] = std::from_chars(field.data() + 1, end, value);
-    return error == std::errc() && stop == end && std::isfinite(value);
+    return stop == end && (error == std::errc::result_out_of_range ||
+                           (error == std::errc() && std::isfinite(value)));
 }
 
 // What a spreadsheet sees first in the field as written: the character after the
