@@ -1,7 +1,9 @@
 // What the class test window does most: grade the whole table again after every change
 // (here a change of the key, the heaviest one), and open a file. Targets: under 2 ms for a
 // class of 40, under 50 ms for opening a file of 1,000 pupils. Saving is timed beside them,
-// since every change is followed by one within a second.
+// since every change is followed by one within a second. The transfer into a school year's
+// points log is timed beside a single calculation's row into the same log: the window
+// waits for either.
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/log_generator.hpp"
 #include "classtest/class_test_file.hpp"
 #include "classtest/evaluation.hpp"
 #include "classtest/german_numbers.hpp"
+#include "classtest/transfer.hpp"
+#include "common/platform.hpp"
+#include "storage/result_logs.hpp"
+#include "storage/settings.hpp"
 
 namespace zensomat::bench {
 
@@ -103,10 +110,52 @@ void save_class_of_40(benchmark::State& state) {
     }
 }
 
+// A points log of 100,000 rows, as years of a school's results leave it.
+const fs::path& folder_with_points_log_of_100000() {
+    static const fs::path folder = [] {
+        const fs::path made = scratch_folder() / "Ergebnisse";
+        fs::create_directories(made);
+        write_realistic_logs(made, 200'000);  // every other row is a points row
+        return made;
+    }();
+    return folder;
+}
+
+// Each run starts from the same log: the rows of the run before are cut off untimed.
+template <typename Append>
+void time_appends_to_log_of_100000(benchmark::State& state, const Append& append) {
+    const fs::path& folder = folder_with_points_log_of_100000();
+    const Settings settings(path_to_utf8(folder), path_to_utf8(folder));
+    const fs::path log = folder / "noten_export.csv";
+    const std::uintmax_t size = fs::file_size(log);
+    for (auto _ : state) {
+        append(settings);
+        state.PauseTiming();
+        fs::resize_file(log, size);
+        state.ResumeTiming();
+    }
+}
+
+void transfer_class_of_35_into_log_of_100000(benchmark::State& state) {
+    const ClassTest test = realistic_class(35);
+    time_appends_to_log_of_100000(state, [&](const Settings& settings) {
+        benchmark::DoNotOptimize(transfer_to_result_logs(test, settings));
+    });
+}
+
+void append_one_row_to_log_of_100000(benchmark::State& state) {
+    time_appends_to_log_of_100000(state, [](const Settings& settings) {
+        benchmark::DoNotOptimize(
+            append_points_row(settings, {"Yılmaz, Ayşe", "Bruchrechnen", 41.5, "2", "gut (2)"}));
+    });
+}
+
 }  // namespace
 
 BENCHMARK(regrade_class_of_40_after_key_change)->Unit(benchmark::kMicrosecond);
 BENCHMARK(open_class_test_of_1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(save_class_of_40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(transfer_class_of_35_into_log_of_100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(append_one_row_to_log_of_100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace zensomat::bench

@@ -2,8 +2,11 @@
 // back in the program's dialect, split into the same records again. The unended last
 // record that find_unended_record points at is exactly what the splitter reads after the
 // last line end it honours, and it is still inside quotes exactly when a line end and a
-// delimiter added behind it stay inside the record.
+// delimiter added behind it stay inside the record. No field is written so that a
+// spreadsheet would run it as a formula, unless it is "-" alone or a number with its sign.
 
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +49,32 @@ Records as_written(Records records) {
     return records;
 }
 
+// "-2.5", "+3", "-1e+16": a sign and a number, which a spreadsheet reads as a number or,
+// when it is too large, as text, but never as a formula. The words "inf" and "nan" are no
+// numbers to it.
+bool is_signed_number(std::string_view field) {
+    if (field.size() < 2 || (field[0] != '-' && field[0] != '+') || field[1] == '-') {
+        return false;
+    }
+    double value = 0;
+    const char* end = field.data() + field.size();
+    const auto [stop, error] = std::from_chars(field.data() + 1, end, value);
+    return stop == end && (error == std::errc::result_out_of_range ||
+                           (error == std::errc() && std::isfinite(value)));
+}
+
+// What a spreadsheet sees first in the field as written: the character after the
+// opening quote, if it has one.
+bool written_as_formula(std::string_view field) {
+    std::string row;
+    append_csv_row(row, {field});
+    std::string_view cell(row);
+    cell.remove_suffix(2);  // the line end
+    cell.remove_prefix(cell.starts_with('"') ? 1 : 0);
+    constexpr std::string_view FORMULA_STARTS = "=+-@\t\r";
+    return !cell.empty() && FORMULA_STARTS.find(cell.front()) != std::string_view::npos;
+}
+
 }  // namespace
 
 }  // namespace zensomat::fuzz
@@ -57,6 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Records again = split(written);
     require(again == as_written(records), "records written back split into the same records");
     require(join(again) == written, "writing the same records gives the same text");
+    for (const auto& record : records) {
+        for (const std::string& field : record) {
+            require(!written_as_formula(field) || field == "-" || is_signed_number(field),
+                    "no field is written as a formula");
+        }
+    }
 
     const std::string_view text = as_text(data, size);
     const zensomat::UnendedRecord unended = zensomat::find_unended_record(text);

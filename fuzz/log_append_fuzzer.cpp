@@ -23,10 +23,11 @@ namespace zensomat::fuzz {
 
 namespace {
 
-// Texts that need quotes, a doubled quote, a line break and characters beyond ASCII, so
-// that the appended row itself cannot be read back by luck.
+// Texts that need quotes, a doubled quote, a line break, characters beyond ASCII and the
+// apostrophe that keeps a spreadsheet from running a text as a formula, so that the
+// appended row itself cannot be read back by luck.
 constexpr std::string_view NAME = "Öztürk; \"Ayşe\"\r\nzweite Zeile";
-constexpr std::string_view TOPIC = "Frühling";
+constexpr std::string_view TOPIC = "=Frühling";
 constexpr TimeStamp NOW{2025, 3, 7, 14, 5, 3};
 
 struct Log {

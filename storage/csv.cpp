@@ -26,6 +26,74 @@ std::size_t next_special(std::string_view text, std::size_t from) {
     return from;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the digits that begin at `from` end; `from` when there are none.
+std::size_t after_digits(std::string_view text, std::size_t from) {
+    while (from < text.size() && is_digit(text[from])) {
+        ++from;
+    }
+    return from;
+}
+
+// "-2.5", "-1e+16", "+3": a sign and a number in the form the program writes numbers in,
+// which a spreadsheet reads as that number.
+bool is_signed_number(std::string_view text) {
+    std::size_t i = after_digits(text, 1);
+    if (i == 1) {
+        return false;
+    }
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fraction = after_digits(text, i + 1);
+        if (fraction == i + 1) {
+            return false;
+        }
+        i = fraction;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t digits = i + 1;
+        if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) {
+            ++digits;
+        }
+        i = after_digits(text, digits);
+        if (i == digits) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
+// Whether a spreadsheet that opens the file would run the field as a formula, which can
+// compute, fetch from the network and carry other cells along in a link. A pupil's name
+// comes from pasted or imported lists, so it may be one. The "-" of an empty field and a
+// negative result are no formulas and keep their bytes.
+bool runs_as_formula(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    switch (text.front()) {
+        case '=':
+        case '@':
+        case '\t':
+        case '\r':
+            return true;
+        case '+':
+        case '-':
+            return text != "-" && !is_signed_number(text);
+        default:
+            return false;
+    }
+}
+
+// A field that would run as a formula is written behind an apostrophe, which spreadsheets
+// take for "text, not a formula", and the reader takes it away again. So that this reading
+// gives back every text exactly, a text that already is apostrophes before a formula gets
+// one more.
+bool needs_text_mark(std::string_view field) {
+    const std::size_t apostrophes = field.find_first_not_of('\'');
+    return apostrophes != std::string_view::npos && runs_as_formula(field.substr(apostrophes));
+}
+
 template <typename Fields>
 void append_fields(std::string& out, const Fields& fields) {
     bool first = true;
@@ -34,11 +102,14 @@ void append_fields(std::string& out, const Fields& fields) {
             out += ';';
         }
         first = false;
+        const std::string_view mark = needs_text_mark(field) ? "'" : "";
         if (next_special(field, 0) == field.size()) {
+            out += mark;
             out += field;
             continue;
         }
         out += '"';
+        out += mark;
         for (const char c : field) {
             if (c == '"') {
                 out += '"';
@@ -69,6 +140,9 @@ void for_each_csv_record(std::string_view text,
     State state = State::StartRecord;
 
     const auto end_field = [&] {
+        if (!field.empty() && field.front() == '\'' && needs_text_mark(field)) {
+            field.erase(0, 1);
+        }
         fields.push_back(std::move(field));
         field.clear();
     };

@@ -57,14 +57,19 @@ Error with_torn_row_notice(const Error& failure, const std::optional<TornRow>& t
     return Error(std::string(failure.what()) + "\n\n" + torn_row_notice(*torn));
 }
 
+// `rows`: one or more whole rows in the log's dialect, which go out in one write.
 std::optional<TornRow> append_log_row(const std::filesystem::path& log,
                                       std::span<const std::string_view> header,
-                                      std::initializer_list<std::string_view> row,
+                                      std::string_view rows,
                                       const TimeStamp& moment) {
     std::FILE* file = open_file(log, "ab", NewFileAccess::OwnerOnly);
     if (!file) {
         throw file_error(log, "kann nicht geöffnet werden", last_system_error());
     }
+    // Unbuffered, so that the rows go out in one call to the system: a buffered stream
+    // writes a long text in pieces, and a program killed between two of them would leave
+    // the first rows of a transfer in the log without the rest.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     std::optional<TornRow> torn;
     std::optional<std::size_t> length_before;
     // A row that did not get out whole must not stay half: the next one would disappear
@@ -86,7 +91,7 @@ std::optional<TornRow> append_log_row(const std::filesystem::path& log,
             text.resize(intact);
         }
         std::string bytes = bytes_before_new_row(text, header);
-        append_csv_row(bytes, row);
+        bytes += rows;
         length_before = text.size();
         write_all(file, bytes, log);
         std::FILE* closing = file;
@@ -109,26 +114,40 @@ std::string or_default(std::string& text, std::string_view fallback) {
 }  // namespace
 
 std::optional<TornRow> append_points_row(const Settings& settings, const PointsResult& result) {
-    const std::filesystem::path log = points_log_file(settings);
-    const TimeStamp moment = now();
-    const std::string stamp = time_stamp_text(moment);
-    const std::string points = number_text(result.points);
-    return append_log_row(log, POINTS_HEADER,
-                          {stamp, result.name, result.subject, points, result.grade,
-                           result.description},
-                          moment);
+    return append_points_rows(settings, std::span(&result, 1));
 }
 
 std::optional<TornRow> append_dictation_row(const Settings& settings,
                                             const DictationResult& result) {
+    return append_dictation_rows(settings, std::span(&result, 1));
+}
+
+std::optional<TornRow> append_points_rows(const Settings& settings,
+                                          std::span<const PointsResult> results) {
+    const std::filesystem::path log = points_log_file(settings);
+    const TimeStamp moment = now();
+    const std::string stamp = time_stamp_text(moment);
+    std::string rows;
+    for (const PointsResult& result : results) {
+        const std::string points = number_text(result.points);
+        append_csv_row(rows, {stamp, result.name, result.subject, points, result.grade,
+                              result.description});
+    }
+    return append_log_row(log, POINTS_HEADER, rows, moment);
+}
+
+std::optional<TornRow> append_dictation_rows(const Settings& settings,
+                                             std::span<const DictationResult> results) {
     const std::filesystem::path log = dictation_log_file(settings);
     const TimeStamp moment = now();
     const std::string stamp = time_stamp_text(moment);
-    const std::string errors = number_text(result.errors);
-    return append_log_row(log, DICTATION_HEADER,
-                          {stamp, result.name, result.topic, result.kind, errors, result.grade,
-                           result.description},
-                          moment);
+    std::string rows;
+    for (const DictationResult& result : results) {
+        const std::string errors = number_text(result.errors);
+        append_csv_row(rows, {stamp, result.name, result.topic, result.kind, errors,
+                              result.grade, result.description});
+    }
+    return append_log_row(log, DICTATION_HEADER, rows, moment);
 }
 
 namespace {
@@ -183,7 +202,7 @@ std::size_t most_rows_in(std::string_view text) {
     return std::max(lf, cr) + 1;
 }
 
-void append_points_rows(std::string_view text, std::vector<ResultRow>& rows) {
+void collect_points_rows(std::string_view text, std::vector<ResultRow>& rows) {
     for_each_row_record(text, [&](std::vector<std::string>& f) {
         if (f.size() < POINTS_LOG_FIELDS) {
             return;
@@ -193,7 +212,7 @@ void append_points_rows(std::string_view text, std::vector<ResultRow>& rows) {
     });
 }
 
-void append_dictation_rows(std::string_view text, std::vector<ResultRow>& rows) {
+void collect_dictation_rows(std::string_view text, std::vector<ResultRow>& rows) {
     for_each_row_record(text, [&](std::vector<std::string>& f) {
         if (f.size() < DICTATION_LOG_FIELDS) {
             return;
@@ -210,8 +229,8 @@ struct LogKind {
     std::size_t fields_per_row;
     RowAppender append;
 };
-constexpr LogKind POINTS_LOG{POINTS_LOG_FIELDS, append_points_rows};
-constexpr LogKind DICTATION_LOG{DICTATION_LOG_FIELDS, append_dictation_rows};
+constexpr LogKind POINTS_LOG{POINTS_LOG_FIELDS, collect_points_rows};
+constexpr LogKind DICTATION_LOG{DICTATION_LOG_FIELDS, collect_dictation_rows};
 
 struct LogRows {
     std::vector<ResultRow> rows;

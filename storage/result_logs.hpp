@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,14 @@ std::optional<TornRow> append_points_row(const Settings& settings, const PointsR
 // Appends one row to diktat_export.csv in the same way.
 std::optional<TornRow> append_dictation_row(const Settings& settings,
                                             const DictationResult& result);
+
+// Append the rows of several results in the same way, all stamped with the same time and
+// laid out as single rows are, in one write: they land in the log all together or, on a
+// failure, not at all.
+std::optional<TornRow> append_points_rows(const Settings& settings,
+                                          std::span<const PointsResult> results);
+std::optional<TornRow> append_dictation_rows(const Settings& settings,
+                                             std::span<const DictationResult> results);
 
 // The rows of each log as result rows in file order; empty when the log is missing. A torn
 // last row is no row; these readers leave it in the file. Throws Error when the log cannot

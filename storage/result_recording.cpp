@@ -1,5 +1,7 @@
 #include "storage/result_recording.hpp"
 
+#include <vector>
+
 #include "common/errors.hpp"
 #include "common/unicode.hpp"
 #include "grading/grade_notation.hpp"
@@ -41,6 +43,26 @@ std::optional<TornRow> record(const Settings& settings, const GradedPoints& grad
 std::optional<TornRow> record(const Settings& settings, const GradedDictation& graded) {
     return append_dictation_row(settings, {graded.name, graded.topic, graded.kind, graded.errors,
                                            graded.grade, graded.description});
+}
+
+std::optional<TornRow> record(const Settings& settings, std::span<const GradedPoints> graded) {
+    std::vector<PointsResult> results;
+    results.reserve(graded.size());
+    for (const GradedPoints& each : graded) {
+        results.push_back({each.name, each.subject, each.points, each.grade, each.description});
+    }
+    return append_points_rows(settings, results);
+}
+
+std::optional<TornRow> record(const Settings& settings,
+                              std::span<const GradedDictation> graded) {
+    std::vector<DictationResult> results;
+    results.reserve(graded.size());
+    for (const GradedDictation& each : graded) {
+        results.push_back({each.name, each.topic, each.kind, each.errors, each.grade,
+                           each.description});
+    }
+    return append_dictation_rows(settings, results);
 }
 
 }  // namespace zensomat

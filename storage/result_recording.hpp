@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,5 +61,9 @@ GradedDictation grade_dictation(const DictationInputs& inputs, const ErrorLimits
 // with their torn row and their failures.
 std::optional<TornRow> record(const Settings& settings, const GradedPoints& graded);
 std::optional<TornRow> record(const Settings& settings, const GradedDictation& graded);
+// Appends the rows of several results in one write, as append_points_rows and
+// append_dictation_rows do: all of them or, on a failure, none.
+std::optional<TornRow> record(const Settings& settings, std::span<const GradedPoints> graded);
+std::optional<TornRow> record(const Settings& settings, std::span<const GradedDictation> graded);
 
 }  // namespace zensomat

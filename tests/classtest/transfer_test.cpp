@@ -44,7 +44,7 @@ TEST_F(Transfer, pointsRowsAreThoseOfSingleCalculations) {
     test.pupils[3].absent = true;
     const TransferOutcome outcome = transfer_to_result_logs(test, settings);
     EXPECT_EQ(outcome.rows_written, 3);
-    EXPECT_FALSE(outcome.failed_pupil.has_value());
+    EXPECT_EQ(outcome.failure, "");
     EXPECT_EQ(test::read_file(points_log()),
               "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
               "16.12.2026 10:05;Jürgen;Bruchrechnen;47.5;2+;gut (2+)\r\n"
@@ -63,24 +63,38 @@ TEST_F(Transfer, dictationRowsNameTheKindOfDictation) {
               "16.12.2026 10:05;Ben;-;Hördiktat;0.0;1;sehr gut (1)\r\n");
 }
 
-TEST_F(Transfer, failureSaysHowFarItCameAndLeavesNoHalfRow) {
-    const ClassTest test =
-        class_of(TestKind::Points, "Mathe", {{"Anna", "40"}, {"Ben", ""}, {"Carl", "30"}, {"Dora", "20"}});
-    std::filesystem::create_directories(csv_dir());
-    test_hooks::fail_write_to(points_log(), 2);
-    const TransferOutcome outcome = transfer_to_result_logs(test, settings);
-    EXPECT_EQ(outcome.rows_written, 1);
-    EXPECT_EQ(outcome.failed_pupil, "Carl");
-    EXPECT_NE(outcome.failure.find("noten_export.csv"), std::string::npos) << outcome.failure;
-    EXPECT_EQ(test::read_file(points_log()),
-              "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
-              "16.12.2026 10:05;Anna;Mathe;40.0;2-;gut (2-)\r\n");
+// Wherever the disk runs full, the log holds every row of the transfer or none of them,
+// so that another try neither loses a result nor writes one twice.
+TEST_F(Transfer, diskThatRunsFullLeavesEveryRowOrNone) {
+    const ClassTest test = class_of(TestKind::Points, "Mathe",
+                                    {{"Anna", "40"}, {"Ben", ""}, {"Carl", "30"}, {"Dora", "20"}});
+    const std::string before = "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
+                               "15.12.2026 09:00;Eva;Mathe;50.0;1;sehr gut (1)\r\n";
+    const std::string every_row = before +
+                                  "16.12.2026 10:05;Anna;Mathe;40.0;2-;gut (2-)\r\n"
+                                  "16.12.2026 10:05;Carl;Mathe;30.0;4;ausreichend (4)\r\n"
+                                  "16.12.2026 10:05;Dora;Mathe;20.0;5;mangelhaft (5)\r\n";
+    for (const int nth_write : {1, 2, 3}) {
+        test::write_file(points_log(), before);
+        test_hooks::fail_write_to(points_log(), nth_write);
+        const TransferOutcome outcome = transfer_to_result_logs(test, settings);
+        test_hooks::clear_write_failures();
+        if (outcome.failure.empty()) {
+            EXPECT_EQ(outcome.rows_written, 3) << nth_write;
+            EXPECT_EQ(test::read_file(points_log()), every_row) << nth_write;
+        } else {
+            EXPECT_EQ(outcome.rows_written, 0) << nth_write;
+            EXPECT_NE(outcome.failure.find("noten_export.csv"), std::string::npos)
+                << outcome.failure;
+            EXPECT_EQ(test::read_file(points_log()), before) << nth_write;
+        }
+    }
 
     test::write_file(test::home() / "Datei", "");
     const TransferOutcome none =
         transfer_to_result_logs(test, Settings(path_to_utf8(test::home() / "Datei"), "/"));
     EXPECT_EQ(none.rows_written, 0);
-    EXPECT_EQ(none.failed_pupil, "Anna");
+    EXPECT_NE(none.failure, "");
 }
 
 TEST_F(Transfer, tornRowOnTheWayIsSetAsideAndReported) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -152,6 +153,39 @@ TEST_F(OverviewExport, pdfFolderBlocked_failsAfterTheCsv) {
     test::write_file(test::pdf_folder(), "eine Datei, wo der Ordner sein sollte");
     EXPECT_THROW(run(), Error);
     EXPECT_TRUE(std::filesystem::exists(csv()));
+}
+
+// The report on paper shows a name as it was typed; the CSV, which a spreadsheet opens,
+// keeps one apostrophe before it, also for a log written before there was one.
+TEST_F(OverviewExport, nameThatWouldRunAsAFormula_isMarkedInTheCsvAndPlainInThePdf) {
+    test::write_file(test::csv_folder() / "noten_export.csv",
+                     "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
+                     "07.03.2025 14:05;'=1+1;Mathe;-2.5;6;ungenügend (6)\r\n"
+                     "07.03.2025 14:06;@Ben;-;40.0;2-;gut (2-)\r\n");
+    std::vector<std::string> drawn;
+    struct KeptCanvas : support::RecordingCanvas {
+        KeptCanvas(double width, double height, std::vector<std::string>& drawn)
+            : RecordingCanvas(width, height), drawn_(drawn) {}
+        ~KeptCanvas() override {
+            for (const Text& text : texts()) {
+                drawn_.push_back(text.text);
+            }
+        }
+        std::vector<std::string>& drawn_;
+    };
+    export_overview(test::result_folders(), torn, [&](double width, double height) {
+        return std::make_unique<KeptCanvas>(width, height, drawn);
+    });
+    EXPECT_EQ(test::read_file(csv()),
+              "Datum;Name;Fach/Thema;Art;Punkte/Fehler;Note;Beschreibung\r\n"
+              "07.03.2025 14:05;'=1+1;Mathe;Lernzielkontrolle;-2.5;6;ungenügend (6)\r\n"
+              "07.03.2025 14:06;'@Ben;-;Lernzielkontrolle;40.0;2-;gut (2-)\r\n");
+    const auto shown = [&](const std::string& text) {
+        return std::count(drawn.begin(), drawn.end(), text);
+    };
+    EXPECT_EQ(shown("👤 =1+1"), 1);
+    EXPECT_EQ(shown("👤 @Ben"), 1);
+    EXPECT_EQ(shown("👤 '=1+1") + shown("👤 '@Ben"), 0);
 }
 
 TEST_F(OverviewExport, logNotUtf8_failsBeforeAnythingIsWritten) {

