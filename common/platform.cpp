@@ -91,8 +91,10 @@ constexpr mode_t PERMISSION_BITS = S_IRWXU | S_IRWXG | S_IRWXO;
 
 std::error_code errno_code() { return {errno, std::generic_category()}; }
 
-// fopen's modes on open(2), so that a file created gets `created` as its mode bits
-// instead of what the umask leaves of 0666.
+// fopen's modes on open(2), so that a file created gets `created` as its mode bits (less
+// what the umask takes away), and so that only a regular file is opened: a named pipe in
+// a file's place would make the open wait for a reader for ever, and a device would take
+// what is written without keeping it.
 std::FILE* open_with_mode(const std::filesystem::path& path, std::string_view mode,
                           mode_t created) {
     const bool update = mode.find('+') != std::string_view::npos;
@@ -109,9 +111,17 @@ std::FILE* open_with_mode(const std::filesystem::path& path, std::string_view mo
     }
     int descriptor = -1;
     do {
-        descriptor = ::open(path.c_str(), flags, created);
+        descriptor = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, created);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
+        return nullptr;
+    }
+    struct stat status {};
+    const bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (!regular || fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int saved = regular ? errno : EINVAL;
+        close(descriptor);
+        errno = saved;
         return nullptr;
     }
     std::string stream_mode;
@@ -138,10 +148,9 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode,
     std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
     return _wfopen(path.c_str(), wide_mode.c_str());
 #else
-    if (access == NewFileAccess::OwnerOnly) {
-        return open_with_mode(path, mode, S_IRUSR | S_IWUSR);
-    }
-    return std::fopen(path.c_str(), mode);
+    constexpr mode_t OWNER = S_IRUSR | S_IWUSR;
+    constexpr mode_t EVERYONE = OWNER | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+    return open_with_mode(path, mode, access == NewFileAccess::OwnerOnly ? OWNER : EVERYONE);
 #endif
 }
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
@@ -8,6 +14,8 @@
 #include "storage/result_logs.hpp"
 #include "storage/settings.hpp"
 #include "tests/storage/result_log_test.hpp"
+#include "tests/support/finished_within.hpp"
+#include "tests/support/special_files.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat {
@@ -63,6 +71,30 @@ TEST_F(ResultLogs, textsThatWouldRunAsFormulasAreMarkedAndComeBackExactly) {
     EXPECT_EQ(read_dictation_log(settings),
               (std::vector<ResultRow>{{"07.03.2025 14:05", "'=x", "@Frühling", "Hördiktat",
                                        "3.0", "3+", "befriedigend (3+)"}}));
+}
+
+// A named pipe in a log's place would hold the program until someone reads it, and a
+// device would swallow the row: either is refused at once, and no row counts as written.
+TEST_F(ResultLogs, aPipeOrADeviceInTheLogsPlaceIsRefusedAtOnce) {
+    std::filesystem::create_directories(csv_dir());
+    const std::vector<std::filesystem::path> specials = test::make_special_files(csv_dir(), "");
+    for (const std::filesystem::path& special : specials) {
+        std::filesystem::rename(special, points_log());
+        const std::optional<std::string> failure =
+            test::finished_within(std::chrono::seconds(5), [settings = settings] {
+                try {
+                    append_points_row(settings, {"Anna", "Mathe", 40.0, "2-", "gut (2-)"});
+                    return std::string("written");
+                } catch (const Error& error) {
+                    return std::string(error.what());
+                }
+            });
+        ASSERT_TRUE(failure.has_value()) << path_to_utf8(special) << " held the program";
+        EXPECT_TRUE(failure->starts_with("Die Datei „" + path_to_utf8(points_log()) +
+                                         "“ kann nicht geöffnet werden"))
+            << *failure;
+        std::filesystem::remove(points_log());
+    }
 }
 
 TEST_F(ResultLogs, zeroLengthLogGetsItsHeaderSoNoRowIsLost) {
