@@ -283,6 +283,10 @@ ClassTest parse_class_test(std::string_view text) {
         refuse_foreign();
     }
     check_format(document);
+    // Every reading below takes a member's first value; the writer never repeats a name.
+    if (const std::optional<std::string> repeated = json::repeated_name(document)) {
+        refuse_damaged(quoted_text(*repeated) + " kommt mehrfach vor");
+    }
     ClassTest test;
     test.head = read_head(document);
     test.key = read_key(document);

@@ -131,7 +131,8 @@ LoadedTemplates load_templates() {
         return loaded;
     }
     json::Value document;
-    if (json::parse(text, TEMPLATES_DEPTH, document) ||
+    // A name twice is damage too: saving rewrites the file from the first alone.
+    if (json::parse(text, TEMPLATES_DEPTH, document) || json::repeated_name(document) ||
         json::integer_of(document.member("format")) != TEMPLATES_FORMAT) {
         return loaded;
     }

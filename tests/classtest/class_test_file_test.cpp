@@ -125,6 +125,13 @@ TEST(ClassTestFile, refusesWhatIsNotOneOfItsFilesWithTheReason) {
         {replaced("\"Jürgen\"", std::string("\"J\0rgen\"", 8)), damaged + "Sie enthält ein Nullzeichen."},
         {replaced("\"limits\": [", "\"limits\": [[[[[[[") ,
          damaged + "Sie ist tiefer verschachtelt als jede Datei von Zensomat."},
+        // A name twice: the first would hide what the second holds.
+        {replaced("\"pupils\": [", "\"pupils\": [],\n  \"pupils\": ["),
+         damaged + "„pupils“ kommt mehrfach vor."},
+        {replaced("\"entry\": 2}", "\"entry\": 2, \"name\": \"Ben\"}"),
+         damaged + "„pupils[1].name“ kommt mehrfach vor."},
+        {replaced("\"6\": 0.0}", "\"6\": 0.0, \"1\": 90.0}"),
+         damaged + "„key.percentages.1“ kommt mehrfach vor."},
     };
     // Where the parser stopped is its own business; the reason is what counts.
     for (const auto& [text, reason] : cases) {

@@ -169,6 +169,20 @@ TEST(KeyPresets, damagedTemplatesFileGivesNoTemplatesAndIsKeptWhenSaving) {
     EXPECT_EQ(names_of(key_presets(TestKind::Points)).back(), "neu");
 }
 
+// The first "points" alone would be read, and the next template saved would rewrite the file
+// without the second one's.
+TEST(KeyPresets, templatesFileWithANameTwiceIsDamagedAndKeptWhenSaving) {
+    const std::string repeated =
+        "{\"format\": 1, \"points\": [], \"dictation\": [], \"points\": [{\"name\": \"alt\", "
+        "\"percentages\": {\"1\": 95, \"2\": 85, \"3\": 70, \"4\": 50, \"5\": 25, \"6\": 0}}]}";
+    test::write_file(key_templates_file(), repeated);
+    EXPECT_EQ(key_presets(TestKind::Points).size(), 4u);
+    const std::optional<std::filesystem::path> kept =
+        save_template("neu", {"", OWN_KEY, {}}, TestKind::Points);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(test::read_file(*kept), repeated);
+}
+
 TEST(KeyPresets, failedWriteKeepsTheOldTemplates) {
     save_template("alt", {"", OWN_KEY, {}}, TestKind::Points);
     const std::string before = test::read_file(key_templates_file());

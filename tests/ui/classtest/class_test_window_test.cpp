@@ -584,6 +584,10 @@ TEST_F(ClassTestWindowsTest, refusedFileIsNamedWithItsReasonAndLeftUntouched) {
         {"newer", format_2, "mit einer neueren Version von Zensomat gespeichert (Format 2)"},
         {"foreign", "{\"format\": 1}", "keine Zensomat-Klassenarbeit"},
         {"damaged", newer.substr(0, newer.size() / 2), "beschädigt"},
+        // An empty class in front of the real one: opened, the next edit would write it.
+        {"repeated",
+         std::string(newer).replace(newer.find("\"pupils\""), 0, "\"pupils\": [],\n  "),
+         "beschädigt: „pupils“ kommt mehrfach vor."},
     };
     ClassTestWindows windows(settings, desktop);
     for (const auto& c : cases) {
