@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "classtest/class_test_texts.hpp"
 #include "classtest/test_key_json.hpp"
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
@@ -48,6 +49,10 @@ std::string string_member(const json::Value& object, std::string_view name,
     std::optional<std::string> text = json::string_of(object.member(name));
     if (!text) {
         refuse_member(where);
+    }
+    if (is_too_long(*text)) {
+        refuse_damaged("„" + std::string(where) + "“ ist länger als " +
+                       std::to_string(MAX_TEXT_LENGTH) + " Zeichen");
     }
     return std::move(*text);
 }

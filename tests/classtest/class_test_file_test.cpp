@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "classtest/class_test_file.hpp"
+#include "classtest/class_test_texts.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
@@ -143,6 +144,28 @@ TEST(ClassTestFile, refusesWhatIsNotOneOfItsFilesWithTheReason) {
         }
     }
     EXPECT_EQ(parse_class_test("\xEF\xBB\xBF" + file), small_test());
+}
+
+// A text laid out in the window costs by its code points, so a letter with 299 accents is as
+// long as it may be.
+TEST(ClassTestFile, textsLongerThanTheLimitAreRefusedWithTheirPlace) {
+    std::string longest = "A";
+    for (std::size_t i = 1; i < MAX_TEXT_LENGTH; ++i) {
+        longest += "\u0301";
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"Jürgen\"", "pupils[0].name"}, {"\"12,5\"", "pupils[0].result"},
+        {"\"krank\"", "pupils[1].remark"},  {"\"Bruchrechnen\"", "head.subject"},
+        {"\"6b\"", "head.class"},           {"\"IHK\"", "key.name"},
+    };
+    for (const auto& [from, where] : cases) {
+        std::string text = small_test_file();
+        text.replace(text.find(from), from.size(), "\"" + longest + "\"");
+        EXPECT_EQ(error_of([&] { parse_class_test(text); }), "(no error)") << where;
+        text.insert(text.find(longest), "\u0301");
+        EXPECT_EQ(error_of([&] { parse_class_test(text); }),
+                  "Die Datei ist beschädigt: „" + where + "“ ist länger als 300 Zeichen.");
+    }
 }
 
 TEST(ClassTestFile, refusedFileIsNamedAndLeftExactlyAsItWas) {
