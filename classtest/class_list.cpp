@@ -108,14 +108,16 @@ std::string first_column(std::string_view line) {
     return std::string(line);
 }
 
-// A name as it goes into the table: no control characters, no blanks around it.
+// A name as it goes into the table: no control characters, no overrides of the writing
+// direction, no blanks around it.
 std::string clean_name(std::string_view field) {
     std::string name;
     std::size_t pos = 0;
     while (pos < field.size()) {
         const std::size_t start = pos;
         const char32_t cp = next_code_point(field, pos);
-        if (cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp <= 0x9F)) {
+        if (cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp <= 0x9F) &&
+            !is_direction_override(cp)) {
             name.append(field.substr(start, pos - start));
         } else if (cp == '\t') {
             name += ' ';

@@ -13,10 +13,10 @@ namespace zensomat {
 // Pupils' names from the bytes of a class list: one name per line, or the first column of a
 // tab, ";" or "," separated line (CSV quotes removed). UTF-8 with or without byte-order
 // mark, UTF-16 with byte-order mark (a spreadsheet's "Unicode text"), otherwise
-// Windows-1252. Line ends LF, CR LF or CR; white space around a name and control
-// characters in it are dropped; blank lines and a heading such as "Name" in the first line
-// are skipped. Throws Error "In Zeile 3 steht ein Name mit mehr als 300 Zeichen." for a name
-// longer than MAX_TEXT_LENGTH, and then takes none.
+// Windows-1252. Line ends LF, CR LF or CR; white space around a name, and control characters
+// and overrides of the writing direction in it, are dropped; blank lines and a heading such
+// as "Name" in the first line are skipped. Throws Error "In Zeile 3 steht ein Name mit mehr
+// als 300 Zeichen." for a name longer than MAX_TEXT_LENGTH, and then takes none.
 std::vector<std::string> parse_class_list(std::string_view bytes);
 
 // The names of a class list file; throws Error naming the file when it cannot be read, is

@@ -209,7 +209,7 @@ std::vector<Pupil> read_pupils(const json::Value& root) {
             refuse_member(where);
         }
         Pupil pupil;
-        pupil.name = string_member(entry, "name", where + ".name");
+        pupil.name = without_direction_overrides(string_member(entry, "name", where + ".name"));
         pupil.result = string_member(entry, "result", where + ".result");
         const json::Value* absent = entry.member("absent");
         if (!absent || (absent->kind != json::Value::Kind::True &&

@@ -9,4 +9,22 @@ bool is_too_long(std::string_view text) {
     return text.size() > MAX_TEXT_LENGTH && count_code_points(text) > MAX_TEXT_LENGTH;
 }
 
+bool is_direction_override(char32_t code_point) {
+    return (code_point >= 0x202A && code_point <= 0x202E) ||
+           (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
+std::string without_direction_overrides(std::string_view name) {
+    std::string kept;
+    kept.reserve(name.size());
+    std::size_t pos = 0;
+    while (pos < name.size()) {
+        const std::size_t start = pos;
+        if (!is_direction_override(next_code_point(name, pos))) {
+            kept.append(name.substr(start, pos - start));
+        }
+    }
+    return kept;
+}
+
 }  // namespace zensomat

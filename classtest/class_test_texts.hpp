@@ -18,4 +18,15 @@ inline constexpr std::size_t MAX_TEXT_LENGTH = 300;
 // Whether `text` has more than MAX_TEXT_LENGTH code points.
 bool is_too_long(std::string_view text);
 
+// The embeddings, overrides and isolates of the writing direction (U+202A–U+202E,
+// U+2066–U+2069): in a name they would turn around what follows it on the same line of a
+// result log or a printout. The marks U+200E and U+200F change nothing beyond their
+// neighbours and belong to names in Arabic or Hebrew letters.
+bool is_direction_override(char32_t code_point);
+
+// A name without those overrides; every other character stays as it is. Each way a name comes
+// into a class test goes through it: the file's reader, class lists and pasted lines, the
+// table's cells.
+std::string without_direction_overrides(std::string_view name);
+
 }  // namespace zensomat

@@ -29,6 +29,11 @@ TEST(ClassList, messyListsGiveTheNames) {
         // A spreadsheet's "Unicode text": UTF-16 little-endian with byte-order mark.
         {std::string("\xFF\xFE" "A\0n\0n\0a\0\t\0" "1\0\r\0\n\0\xFC\0" "b\0", 22), {"Anna", "üb"}},
         {"An\x01na\x7F\n", {"Anna"}},
+        // Overrides of the writing direction would turn around what follows a name in a log;
+        // the marks of direction belong to names in Arabic or Hebrew letters.
+        {"\u202EAnna\u202C;6b\n"
+         "\u2067\u05D3\u05E0\u05D4\u2069 \u200FBen\u202A\u202B\u202D\u2066\u2068\n",
+         {"Anna", "\u05D3\u05E0\u05D4 \u200FBen"}},
         {"", {}},
         {"\n \n\t\n", {}},
     };

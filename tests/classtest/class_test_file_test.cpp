@@ -168,6 +168,20 @@ TEST(ClassTestFile, textsLongerThanTheLimitAreRefusedWithTheirPlace) {
     }
 }
 
+// Written by hand or by an older version: an override of the writing direction would turn
+// around what follows the name in a result log or on a printout. Nothing else of it changes.
+TEST(ClassTestFile, namesAreReadWithoutOverridesOfTheWritingDirection) {
+    std::string text = small_test_file();
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+    };
+    replace("\"Jürgen\"", "\"\\u202eJ\u202Drgen\u202C \u200F\u2066x\u2069\"");
+    replace("\"krank\"", "\"\u202Ekrank\"");
+    const ClassTest test = parse_class_test(text);
+    EXPECT_EQ(test.pupils[0].name, "Jrgen \u200Fx");
+    EXPECT_EQ(test.pupils[1].remark, "\u202Ekrank");
+}
+
 TEST(ClassTestFile, refusedFileIsNamedAndLeftExactlyAsItWas) {
     const std::filesystem::path path = test::home() / "Noten" / "Neuer Test.zkl";
     std::string newer = small_test_file();

@@ -290,7 +290,9 @@ bool ClassTestTableModel::setData(const QModelIndex& index, const QVariant& valu
     if (role != Qt::EditRole) {
         return false;
     }
-    const std::string text = utf8(value.toString());
+    const std::string text = column == Column::Name
+                                 ? without_direction_overrides(utf8(value.toString()))
+                                 : utf8(value.toString());
     if (is_too_long(text)) {
         // The test never holds what the table could not lay out, nor the file take back.
         if (refusal_handler_) {

@@ -214,7 +214,8 @@ TEST_F(ClassTestWindowTest, pastedTextTooLongForTheTableIsRefusedWholeWithTheRea
         std::string text;
         std::string reason;
     } cases[] = {
-        {Column::Name, "Ben\n" + too_long + "\n", "In Zeile 2 steht ein Name mit mehr als 300 Zeichen."},
+        {Column::Name, "Ben\n" + too_long + "\n",
+         "In Zeile 2 steht ein Name mit mehr als 300 Zeichen."},
         {Column::Result, too_long, "In Zeile 1 steht ein Ergebnis mit mehr als 300 Zeichen."},
     };
     for (const auto& c : cases) {
@@ -266,6 +267,13 @@ TEST_F(ClassTestWindowTest, textTooLongForACellIsRefusedWithTheReason) {
     }
     set_cell(0, Column::Name, QString::fromUtf8(longest));
     EXPECT_EQ(window->test().pupils[0].name, longest);
+}
+
+TEST_F(ClassTestWindowTest, namesTypedIntoCellsLoseOverridesOfTheWritingDirection) {
+    open(class_of({{"Anna", "5"}}));
+    set_cell(0, Column::Name, QString::fromUtf8("\u202Eanna\u202C \u200Fb"));
+    set_cell(1, Column::Name, QString::fromUtf8("\u2067Ben\u2069"));
+    EXPECT_EQ(each_pupil(&Pupil::name), (std::vector<std::string>{"anna \u200Fb", "Ben"}));
 }
 
 TEST_F(ClassTestWindowTest, headFieldsTakeNoTextLongerThanATestKeeps) {
