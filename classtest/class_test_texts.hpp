@@ -27,6 +27,6 @@ bool is_direction_override(char32_t code_point);
 // A name without those overrides; every other character stays as it is. Each way a name comes
 // into a class test goes through it: the file's reader, class lists and pasted lines, the
 // table's cells.
-std::string without_direction_overrides(std::string_view name);
+std::string without_direction_overrides(std::string name);
 
 }  // namespace zensomat

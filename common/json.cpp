@@ -4,6 +4,7 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <unordered_set>
@@ -168,11 +169,19 @@ bool find_repeated_name(const Value& value, std::vector<Step>& path) {
             path.pop_back();
         }
     } else if (value.kind == Value::Kind::Object) {
+        // A file's objects are small, but one that is not must not take quadratic time.
+        constexpr std::size_t SMALL = 16;
         std::unordered_set<std::string_view> seen;
+        const auto repeats = [&](std::size_t i) {
+            if (value.names.size() <= SMALL) {
+                const auto before = value.names.begin() + static_cast<std::ptrdiff_t>(i);
+                return std::find(value.names.begin(), before, value.names[i]) != before;
+            }
+            return !seen.insert(value.names[i]).second;
+        };
         for (std::size_t i = 0; i < value.names.size(); ++i) {
             path.push_back({&value.names[i], 0});
-            if (!seen.insert(value.names[i]).second ||
-                find_repeated_name(value.items[i], path)) {
+            if (repeats(i) || find_repeated_name(value.items[i], path)) {
                 return true;
             }
             path.pop_back();
