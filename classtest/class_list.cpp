@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "classtest/class_test_texts.hpp"
 #include "common/decimal_input.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
@@ -64,17 +65,18 @@ std::string decoded(std::string_view bytes) {
     return is_valid_utf8(bytes) ? std::string(bytes) : from_windows_1252(bytes);
 }
 
-// Calls `on_line` for each line; LF, CR LF and CR end one.
+// Calls `on_line` for each line with its number from 1; LF, CR LF and CR end one.
 template <typename OnLine>
 void for_each_line(std::string_view text, OnLine on_line) {
     std::size_t start = 0;
+    std::size_t number = 1;
     while (start < text.size()) {
         const std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
-            on_line(text.substr(start));
+            on_line(text.substr(start), number);
             return;
         }
-        on_line(text.substr(start, end - start));
+        on_line(text.substr(start, end - start), number++);
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
 }
@@ -106,20 +108,31 @@ std::string first_column(std::string_view line) {
     return std::string(line);
 }
 
-// A name as it goes into the table: no control characters, no blanks around it.
+// A name as it goes into the table: no control characters, no overrides of the writing
+// direction, no blanks around it.
 std::string clean_name(std::string_view field) {
     std::string name;
     std::size_t pos = 0;
     while (pos < field.size()) {
         const std::size_t start = pos;
         const char32_t cp = next_code_point(field, pos);
-        if (cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp <= 0x9F)) {
+        if (cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp <= 0x9F) &&
+            !is_direction_override(cp)) {
             name.append(field.substr(start, pos - start));
         } else if (cp == '\t') {
             name += ' ';
         }
     }
     return std::string(strip_spaces(name));
+}
+
+// A text the window could not lay out at once refuses the whole list: what came before it
+// alone would look like the whole class.
+void check_length(std::string_view text, std::size_t line, std::string_view what) {
+    if (is_too_long(text)) {
+        throw Error("In Zeile " + std::to_string(line) + " steht " + std::string(what) +
+                    " mit mehr als " + std::to_string(MAX_TEXT_LENGTH) + " Zeichen.");
+    }
 }
 
 // Column headings that spreadsheets put above a list of names.
@@ -155,11 +168,12 @@ std::vector<std::string> parse_class_list(std::string_view bytes) {
     const std::string text = decoded(bytes);
     std::vector<std::string> names;
     bool first = true;
-    for_each_line(text, [&](std::string_view line) {
+    for_each_line(text, [&](std::string_view line, std::size_t number) {
         std::string name = clean_name(first_column(line));
         if (name.empty()) {
             return;
         }
+        check_length(name, number, "ein Name");
         const bool heading = first && is_heading(name);
         first = false;
         if (!heading) {
@@ -175,20 +189,28 @@ std::vector<std::string> read_class_list(const std::filesystem::path& path) {
     if (!error && size > MAX_CLASS_LIST_SIZE) {
         throw Error("Die Datei " + quoted_path(path) + " ist zu groß für eine Klassenliste.");
     }
-    return parse_class_list(read_whole_file(path, MAX_CLASS_LIST_SIZE));
+    const std::string bytes = read_whole_file(path, MAX_CLASS_LIST_SIZE);
+    try {
+        return parse_class_list(bytes);
+    } catch (const Error& refusal) {
+        throw Error("Die Klassenliste " + quoted_path(path) + " wird nicht importiert: " +
+                    refusal.what());
+    }
 }
 
 std::vector<PastedPupil> parse_pasted_pupils(std::string_view text) {
     const std::string valid = pasted_text(text);
     std::vector<PastedPupil> pupils;
     bool first = true;
-    for_each_line(valid, [&](std::string_view line) {
+    for_each_line(valid, [&](std::string_view line, std::size_t number) {
         const std::size_t tab = line.find('\t');
         PastedPupil pupil{clean_name(line.substr(0, tab)), std::nullopt};
+        check_length(pupil.name, number, "ein Name");
         if (tab != std::string_view::npos) {
             const std::string_view rest = line.substr(tab + 1);
             const std::string_view field = strip_spaces(rest.substr(0, rest.find('\t')));
-            if (is_number(field)) {
+            // Nothing that long is a result: another column, like a word there.
+            if (!is_too_long(field) && is_number(field)) {
                 pupil.result = std::string(field);
             }
         }
@@ -207,8 +229,9 @@ std::vector<PastedPupil> parse_pasted_pupils(std::string_view text) {
 std::vector<std::string> parse_pasted_results(std::string_view text) {
     const std::string valid = pasted_text(text);
     std::vector<std::string> results;
-    for_each_line(valid, [&](std::string_view line) {
+    for_each_line(valid, [&](std::string_view line, std::size_t number) {
         results.push_back(clean_name(line.substr(0, line.find('\t'))));
+        check_length(results.back(), number, "ein Ergebnis");
     });
     while (!results.empty() && results.back().empty()) {
         results.pop_back();

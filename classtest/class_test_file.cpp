@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "classtest/class_test_texts.hpp"
 #include "classtest/test_key_json.hpp"
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
@@ -48,6 +49,10 @@ std::string string_member(const json::Value& object, std::string_view name,
     std::optional<std::string> text = json::string_of(object.member(name));
     if (!text) {
         refuse_member(where);
+    }
+    if (is_too_long(*text)) {
+        refuse_damaged("„" + std::string(where) + "“ ist länger als " +
+                       std::to_string(MAX_TEXT_LENGTH) + " Zeichen");
     }
     return std::move(*text);
 }
@@ -204,7 +209,7 @@ std::vector<Pupil> read_pupils(const json::Value& root) {
             refuse_member(where);
         }
         Pupil pupil;
-        pupil.name = string_member(entry, "name", where + ".name");
+        pupil.name = without_direction_overrides(string_member(entry, "name", where + ".name"));
         pupil.result = string_member(entry, "result", where + ".result");
         const json::Value* absent = entry.member("absent");
         if (!absent || (absent->kind != json::Value::Kind::True &&
@@ -283,6 +288,10 @@ ClassTest parse_class_test(std::string_view text) {
         refuse_foreign();
     }
     check_format(document);
+    // Every reading below takes a member's first value; the writer never repeats a name.
+    if (const std::optional<std::string> repeated = json::repeated_name(document)) {
+        refuse_damaged(quoted_text(*repeated) + " kommt mehrfach vor");
+    }
     ClassTest test;
     test.head = read_head(document);
     test.key = read_key(document);

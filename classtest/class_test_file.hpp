@@ -19,8 +19,10 @@ inline constexpr std::string_view CLASS_TEST_MIME_TYPE = "application/x-zensomat
 inline constexpr std::size_t MAX_CLASS_TEST_FILE_SIZE = 16 << 20;
 
 // The test from a file's text. Throws Error with the reason in German: "Die Datei ist keine
-// Zensomat-Klassenarbeit.", "Die Datei ist beschädigt: …", "Die Datei wurde mit einer
-// neueren Version von Zensomat gespeichert (Format 2).".
+// Zensomat-Klassenarbeit.", "Die Datei ist beschädigt: …" (also for a member name twice in
+// one object and a text longer than MAX_TEXT_LENGTH), "Die Datei wurde mit einer neueren
+// Version von Zensomat gespeichert (Format 2).". Names come without overrides of the writing
+// direction (without_direction_overrides).
 ClassTest parse_class_test(std::string_view text);
 
 // Reads and parses the file; throws Error "Die Klassenarbeit „<path>“ kann nicht geöffnet

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "classtest/class_test_texts.hpp"
 #include "classtest/test_key_json.hpp"
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
@@ -94,7 +95,7 @@ bool read_template_list(const json::Value& root, std::string_view member, TestKi
     }
     for (const json::Value& entry : list->items) {
         std::optional<std::string> name = json::string_of(entry.member("name"));
-        if (!name || strip_spaces(*name).empty() ||
+        if (!name || strip_spaces(*name).empty() || is_too_long(*name) ||
             std::any_of(out.begin(), out.end(),
                         [&](const Template& other) { return other.name == *name; })) {
             return false;
@@ -134,7 +135,8 @@ LoadedTemplates load_templates() {
         return loaded;
     }
     json::Value document;
-    if (json::parse(text, TEMPLATES_DEPTH, document) ||
+    // A name twice is damage too: saving rewrites the file from the first alone.
+    if (json::parse(text, TEMPLATES_DEPTH, document) || json::repeated_name(document) ||
         json::integer_of(document.member("format")) != TEMPLATES_FORMAT) {
         return loaded;
     }
@@ -278,6 +280,11 @@ std::optional<std::string> template_name_problem(std::string_view name, TestKind
     const std::string_view stripped = strip_spaces(name);
     if (stripped.empty()) {
         return "Bitte einen Namen für die Vorlage eingeben.";
+    }
+    // It becomes the name of the key of class tests, which keep to the same length.
+    if (is_too_long(stripped)) {
+        return "Der Name der Vorlage ist länger als " + std::to_string(MAX_TEXT_LENGTH) +
+               " Zeichen.";
     }
     std::vector<std::string_view> taken = built_in_names(kind);
     taken.push_back(CUSTOM_KEY_NAME);

@@ -39,7 +39,8 @@ std::optional<std::string> key_problem(const TestKey& key, TestKind kind);
 // schluesselvorlagen.json in config_dir: the teacher's templates of both kinds.
 std::filesystem::path key_templates_file();
 
-// Why `name` cannot name a template: empty, or the name of a built-in key or "Angepasst".
+// Why `name` cannot name a template: empty, longer than MAX_TEXT_LENGTH, or the name of a
+// built-in key or "Angepasst".
 std::optional<std::string> template_name_problem(std::string_view name, TestKind kind);
 
 // Whether a template of that kind has that name (blanks around it do not count), so that the

@@ -17,11 +17,13 @@ namespace zensomat {
 void add_pupils(ClassTest& test, const std::vector<std::string>& names);
 
 // Pasted lines (see parse_pasted_pupils) inserted as new pupils before `row`, or at the end
-// for a row past the last pupil. Returns how many came in.
+// for a row past the last pupil. Returns how many came in. Throws Error for a name too long,
+// and then leaves the test as it was.
 std::size_t paste_pupils(ClassTest& test, std::size_t row, std::string_view text);
 
 // A pasted column of results (see parse_pasted_results) filled in from the pupil in `row`
-// downwards, as far as there are pupils.
+// downwards, as far as there are pupils. Throws Error for a result too long, and then leaves
+// the test as it was.
 void paste_results(ClassTest& test, std::size_t row, std::string_view text);
 
 // Removes the pupils in these rows; rows past the last pupil are left alone.

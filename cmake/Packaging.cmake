@@ -19,9 +19,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "education")
 # program needs but does not link: Qt's platform plugins and German texts, the CA
 # certificates of the update check, the font in which the PDF overview draws names that
 # Helvetica cannot show, and the fonts that give the class test printouts the glyphs of
-# every script a name is written in.
+# every script a name is written in. Recommended are the Korean, Chinese and Japanese fonts,
+# without which such names print as empty boxes, the colour emoji of the buttons and the
+# opener of files.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, ca-certificates, fonts-dejavu-core, fonts-noto-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, fonts-noto-color-emoji, xdg-utils")
 include(CPack)

@@ -4,8 +4,10 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 #include "common/decimal_input.hpp"
 #include "common/errors.hpp"
@@ -148,6 +150,46 @@ void append_quoted(std::string& out, std::string_view text, NonAscii non_ascii) 
     out += '"';
 }
 
+// One step down a tree: a member by its name, or an array's item by its index.
+struct Step {
+    const std::string* name = nullptr;
+    std::size_t index = 0;
+};
+
+// Depth first in the file's order, where a name comes before the value that follows it;
+// `path` ends up holding the steps to the first repeated name. The depth is that of a parsed
+// tree, which parse() keeps to its limit.
+bool find_repeated_name(const Value& value, std::vector<Step>& path) {
+    if (value.kind == Value::Kind::Array) {
+        for (std::size_t i = 0; i < value.items.size(); ++i) {
+            path.push_back({nullptr, i});
+            if (find_repeated_name(value.items[i], path)) {
+                return true;
+            }
+            path.pop_back();
+        }
+    } else if (value.kind == Value::Kind::Object) {
+        // A file's objects are small, but one that is not must not take quadratic time.
+        constexpr std::size_t SMALL = 16;
+        std::unordered_set<std::string_view> seen;
+        const auto repeats = [&](std::size_t i) {
+            if (value.names.size() <= SMALL) {
+                const auto before = value.names.begin() + static_cast<std::ptrdiff_t>(i);
+                return std::find(value.names.begin(), before, value.names[i]) != before;
+            }
+            return !seen.insert(value.names[i]).second;
+        };
+        for (std::size_t i = 0; i < value.names.size(); ++i) {
+            path.push_back({&value.names[i], 0});
+            if (repeats(i) || find_repeated_name(value.items[i], path)) {
+                return true;
+            }
+            path.pop_back();
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 const Value* Value::member(std::string_view name) const {
@@ -183,6 +225,22 @@ std::optional<std::string> parse(std::string_view text, int max_depth, Value& ro
         return "Kein gültiges JSON (bei Byte " + std::to_string(result.Offset()) + ")";
     }
     return std::nullopt;
+}
+
+std::optional<std::string> repeated_name(const Value& value) {
+    std::vector<Step> path;
+    if (!find_repeated_name(value, path)) {
+        return std::nullopt;
+    }
+    std::string text;
+    for (const Step& step : path) {
+        if (step.name) {
+            text += (text.empty() ? "" : ".") + *step.name;
+        } else {
+            text += "[" + std::to_string(step.index) + "]";
+        }
+    }
+    return text;
 }
 
 std::optional<std::string> string_of(const Value* value) {

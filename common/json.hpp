@@ -33,6 +33,12 @@ struct Value {
 // for a double. Returns why the text is no JSON (German, for the teacher), or nothing.
 std::optional<std::string> parse(std::string_view text, int max_depth, Value& root);
 
+// Where an object holds a name a second time, at any depth, as a path such as
+// "pupils[3].name" (array items by their index from 0, "[1].a" inside an array at the top):
+// the first such place in the file's order, or nothing. A file of ours holds each name once,
+// and a reader that takes the first of two would drop what the second holds.
+std::optional<std::string> repeated_name(const Value& value);
+
 std::optional<std::string> string_of(const Value* value);
 // A number read exactly; nothing for a literal too large for a double.
 std::optional<double> number_of(const Value* value);

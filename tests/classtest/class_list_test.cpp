@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "classtest/class_list.hpp"
+#include "classtest/class_test_texts.hpp"
 #include "common/errors.hpp"
 #include "tests/support/temp_home.hpp"
 
@@ -26,6 +29,11 @@ TEST(ClassList, messyListsGiveTheNames) {
         // A spreadsheet's "Unicode text": UTF-16 little-endian with byte-order mark.
         {std::string("\xFF\xFE" "A\0n\0n\0a\0\t\0" "1\0\r\0\n\0\xFC\0" "b\0", 22), {"Anna", "üb"}},
         {"An\x01na\x7F\n", {"Anna"}},
+        // Overrides of the writing direction would turn around what follows a name in a log;
+        // the marks of direction belong to names in Arabic or Hebrew letters.
+        {"\u202EAnna\u202C;6b\n"
+         "\u2067\u05D3\u05E0\u05D4\u2069 \u200FBen\u202A\u202B\u202D\u2066\u2068\n",
+         {"Anna", "\u05D3\u05E0\u05D4 \u200FBen"}},
         {"", {}},
         {"\n \n\t\n", {}},
     };
@@ -41,6 +49,44 @@ TEST(ClassList, fileIsReadOrRefusedWithItsName) {
     test::write_file(path, std::string(5 << 20, 'a'));
     EXPECT_THROW(read_class_list(path), Error);
     EXPECT_THROW(read_class_list(test::home() / "fehlt.txt"), Error);
+}
+
+// What the window would have to lay out is refused whole, with the line to look at; combining
+// marks count one by one.
+TEST(ClassList, aTextLongerThanTheLimitRefusesTheWholeListWithItsLine) {
+    const std::string longest(MAX_TEXT_LENGTH, 'x');
+    std::string too_long = "a";
+    for (std::size_t i = 0; i < MAX_TEXT_LENGTH; ++i) {
+        too_long += "\u0300";
+    }
+    EXPECT_EQ(parse_class_list("Anna\n" + longest + "\n"), (Names{"Anna", longest}));
+    EXPECT_EQ(parse_pasted_results("1\n" + longest), (Names{"1", longest}));
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { parse_class_list("Anna\n\n" + too_long + ";6b\n"); },
+         "In Zeile 3 steht ein Name mit mehr als 300 Zeichen."},
+        {[&] { parse_pasted_pupils("Name\tPunkte\r\nAnna\t1\r\n" + too_long + "\t2\r\n"); },
+         "In Zeile 3 steht ein Name mit mehr als 300 Zeichen."},
+        {[&] { parse_pasted_results("1\n" + too_long + "\n"); },
+         "In Zeile 2 steht ein Ergebnis mit mehr als 300 Zeichen."},
+    };
+    for (const auto& [parse, refusal] : cases) {
+        try {
+            parse();
+            ADD_FAILURE() << "taken: " << refusal;
+        } catch (const Error& error) {
+            EXPECT_EQ(error.what(), refusal);
+        }
+    }
+    const auto path = test::home() / "klasse.txt";
+    test::write_file(path, "Anna\n" + too_long + "\n");
+    try {
+        read_class_list(path);
+        ADD_FAILURE() << "imported";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.what(), "Die Klassenliste " + quoted_path(path) +
+                                    " wird nicht importiert: In Zeile 2 steht ein Name mit mehr "
+                                    "als 300 Zeichen.");
+    }
 }
 
 TEST(PastedPupils, aTabPutsANumberIntoTheResult) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "classtest/class_test_file.hpp"
+#include "classtest/class_test_texts.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
@@ -129,6 +130,13 @@ TEST(ClassTestFile, refusesWhatIsNotOneOfItsFilesWithTheReason) {
         {replaced("\"Jürgen\"", std::string("\"J\0rgen\"", 8)), damaged + "Sie enthält ein Nullzeichen."},
         {replaced("\"limits\": [", "\"limits\": [[[[[[[") ,
          damaged + "Sie ist tiefer verschachtelt als jede Datei von Zensomat."},
+        // A name twice: the first would hide what the second holds.
+        {replaced("\"pupils\": [", "\"pupils\": [],\n  \"pupils\": ["),
+         damaged + "„pupils“ kommt mehrfach vor."},
+        {replaced("\"entry\": 2}", "\"entry\": 2, \"name\": \"Ben\"}"),
+         damaged + "„pupils[1].name“ kommt mehrfach vor."},
+        {replaced("\"6\": 0.0}", "\"6\": 0.0, \"1\": 90.0}"),
+         damaged + "„key.percentages.1“ kommt mehrfach vor."},
     };
     // Where the parser stopped is its own business; the reason is what counts.
     for (const auto& [text, reason] : cases) {
@@ -140,6 +148,42 @@ TEST(ClassTestFile, refusesWhatIsNotOneOfItsFilesWithTheReason) {
         }
     }
     EXPECT_EQ(parse_class_test("\xEF\xBB\xBF" + file), small_test());
+}
+
+// A text laid out in the window costs by its code points, so a letter with 299 accents is as
+// long as it may be.
+TEST(ClassTestFile, textsLongerThanTheLimitAreRefusedWithTheirPlace) {
+    std::string longest = "A";
+    for (std::size_t i = 1; i < MAX_TEXT_LENGTH; ++i) {
+        longest += "\u0301";
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"Jürgen\"", "pupils[0].name"}, {"\"12,5\"", "pupils[0].result"},
+        {"\"krank\"", "pupils[1].remark"},  {"\"Bruchrechnen\"", "head.subject"},
+        {"\"6b\"", "head.class"},           {"\"IHK\"", "key.name"},
+    };
+    for (const auto& [from, where] : cases) {
+        std::string text = small_test_file();
+        text.replace(text.find(from), from.size(), "\"" + longest + "\"");
+        EXPECT_EQ(error_of([&] { parse_class_test(text); }), "(no error)") << where;
+        text.insert(text.find(longest), "\u0301");
+        EXPECT_EQ(error_of([&] { parse_class_test(text); }),
+                  "Die Datei ist beschädigt: „" + where + "“ ist länger als 300 Zeichen.");
+    }
+}
+
+// Written by hand or by an older version: an override of the writing direction would turn
+// around what follows the name in a result log or on a printout. Nothing else of it changes.
+TEST(ClassTestFile, namesAreReadWithoutOverridesOfTheWritingDirection) {
+    std::string text = small_test_file();
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+    };
+    replace("\"Jürgen\"", "\"\\u202eJ\u202Drgen\u202C \u200F\u2066x\u2069\"");
+    replace("\"krank\"", "\"\u202Ekrank\"");
+    const ClassTest test = parse_class_test(text);
+    EXPECT_EQ(test.pupils[0].name, "Jrgen \u200Fx");
+    EXPECT_EQ(test.pupils[1].remark, "\u202Ekrank");
 }
 
 TEST(ClassTestFile, refusedFileIsNamedAndLeftExactlyAsItWas) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "classtest/class_test_texts.hpp"
 #include "classtest/key_presets.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
@@ -116,10 +117,14 @@ TEST(KeyPresets, templatesFileHoldsBothKindsInItsLayout) {
 }
 
 TEST(KeyPresets, refusedNamesAndKeysSaveNothing) {
-    for (const char* name : {"", "  ", "IHK", "Angepasst", "Eigener Schlüssel"}) {
+    const std::string too_long(MAX_TEXT_LENGTH + 1, 'x');
+    for (const std::string& name : std::vector<std::string>{"", "  ", "IHK", "Angepasst",
+                                                            "Eigener Schlüssel", too_long}) {
         EXPECT_TRUE(template_name_problem(name, TestKind::Points).has_value()) << name;
         EXPECT_THROW(save_template(name, {"", OWN_KEY, {}}, TestKind::Points), Error) << name;
     }
+    EXPECT_EQ(*template_name_problem(too_long, TestKind::Dictation),
+              "Der Name der Vorlage ist länger als 300 Zeichen.");
     EXPECT_EQ(template_name_problem("IHK", TestKind::Dictation), std::nullopt);
     EXPECT_EQ(*template_name_problem("Standard", TestKind::Dictation),
               "Der Name „Standard“ gehört einem mitgelieferten Schlüssel.");
@@ -167,6 +172,28 @@ TEST(KeyPresets, damagedTemplatesFileGivesNoTemplatesAndIsKeptWhenSaving) {
     EXPECT_EQ(kept->filename(), "schluesselvorlagen (beschädigt).json");
     EXPECT_EQ(test::read_file(*kept), damaged);
     EXPECT_EQ(names_of(key_presets(TestKind::Points)).back(), "neu");
+}
+
+// A name twice: the first "points" alone would be read, and the next template saved would
+// rewrite the file without the second one's. A name too long for the key's drop-down could
+// never be the name of a class test's key.
+TEST(KeyPresets, templatesFileWithANameTwiceOrTooLongIsDamagedAndKeptWhenSaving) {
+    const std::string key = "\"percentages\": {\"1\": 95, \"2\": 85, \"3\": 70, \"4\": 50, "
+                            "\"5\": 25, \"6\": 0}";
+    const std::string files[] = {
+        "{\"format\": 1, \"points\": [], \"dictation\": [], \"points\": [{\"name\": \"alt\", " +
+            key + "}]}",
+        "{\"format\": 1, \"points\": [{\"name\": \"" + std::string(MAX_TEXT_LENGTH + 1, 'x') +
+            "\", " + key + "}], \"dictation\": []}",
+    };
+    for (const std::string& damaged : files) {
+        test::write_file(key_templates_file(), damaged);
+        EXPECT_EQ(key_presets(TestKind::Points).size(), 4u) << damaged;
+        const std::optional<std::filesystem::path> kept =
+            save_template("neu", {"", OWN_KEY, {}}, TestKind::Points);
+        ASSERT_TRUE(kept.has_value()) << damaged;
+        EXPECT_EQ(test::read_file(*kept), damaged);
+    }
 }
 
 TEST(KeyPresets, failedWriteKeepsTheOldTemplates) {

@@ -138,6 +138,23 @@ TEST(Json, objectKeepsEveryMemberInFileOrderAndNumbersAsWritten) {
     EXPECT_EQ(read.items[3].items[1].kind, Value::Kind::Null);
 }
 
+TEST(Json, aRepeatedNameIsFoundWhereItFirstStandsInTheFile) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {R"({"a": 1, "b": {"a": 2}, "c": [{"a": 3}, {"a": 4}]})", std::nullopt},
+        {R"({"a": 1, "a": 1})", "a"},
+        {R"({"pupils": [], "head": {}, "pupils": [{"name": "Anna"}]})", "pupils"},
+        // The repeat inside the first "p" comes before the second "p".
+        {R"({"p": [{"n": 1}, {"n": 2, "x": {"z": 0, "z": 1}}], "p": []})", "p[1].x.z"},
+        {R"([[], [{"": 1, "": 2}]])", "[1][0]."},
+        {R"(["a", "a"])", std::nullopt},
+    };
+    for (const auto& [text, repeated] : cases) {
+        Value read;
+        ASSERT_EQ(parse(text, 4, read), std::nullopt) << text;
+        EXPECT_EQ(repeated_name(read), repeated) << text;
+    }
+}
+
 TEST(Json, numbersAndIntegersAreReadByTheProgramsRules) {
     const struct {
         const char* literal;

@@ -5,10 +5,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
 
 #include <algorithm>
 #include <initializer_list>
 
+#include "classtest/class_test_texts.hpp"
 #include "classtest/german_numbers.hpp"
 #include "classtest/key_presets.hpp"
 #include "common/decimal_input.hpp"
@@ -30,6 +32,18 @@ QComboBox* make_box(QWidget* parent, const char* object_name) {
     box->setObjectName(QLatin1String(object_name));
     return box;
 }
+
+// Takes no edit that would make the text longer than a class test keeps: typing stops there,
+// and a paste too long is not taken, so that no text is cut without the teacher seeing it.
+class TextLengthValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override {
+        return static_cast<std::size_t>(input.toUcs4().size()) > MAX_TEXT_LENGTH ? Invalid
+                                                                                 : Acceptable;
+    }
+};
 
 // The position of `value` in `choices`, -1 (nothing chosen) when it is not one of them.
 template <typename Choices, typename Value>
@@ -58,6 +72,9 @@ ClassTestHeadForm::ClassTestHeadForm(QWidget* parent)
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
 
+    for (QLineEdit* field : {subject_field_, class_field_}) {
+        field->setValidator(new TextLengthValidator(field));
+    }
     head_label(grid, 0, 0, QStringLiteral("Fach/Thema:"), subject_field_);
     head_label(grid, 0, 2, QStringLiteral("Klasse:"), class_field_);
     date_field_->setObjectName(QStringLiteral("date_field"));

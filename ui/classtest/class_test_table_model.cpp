@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "classtest/class_test_texts.hpp"
 #include "classtest/german_numbers.hpp"
 #include "common/unicode.hpp"
 #include "ui/widgets/qt_text.hpp"
@@ -34,6 +35,16 @@ bool is_subsequence(const std::vector<Pupil>& part, const std::vector<Pupil>& wh
         }
     }
     return next == part.size();
+}
+
+// "Der Name ist länger als 300 Zeichen und wird nicht übernommen."
+std::string too_long_text(ClassTestTableModel::Column column) {
+    using Column = ClassTestTableModel::Column;
+    const char* what = column == Column::Name     ? "Der Name ist"
+                       : column == Column::Result ? "Das Ergebnis ist"
+                                                  : "Die Bemerkung ist";
+    return std::string(what) + " länger als " + std::to_string(MAX_TEXT_LENGTH) +
+           " Zeichen und wird nicht übernommen.";
 }
 
 }  // namespace
@@ -287,7 +298,16 @@ bool ClassTestTableModel::setData(const QModelIndex& index, const QVariant& valu
     if (role != Qt::EditRole) {
         return false;
     }
-    const std::string text = utf8(value.toString());
+    const std::string text = column == Column::Name
+                                 ? without_direction_overrides(utf8(value.toString()))
+                                 : utf8(value.toString());
+    if (is_too_long(text)) {
+        // The test never holds what the table could not lay out, nor the file take back.
+        if (refusal_handler_) {
+            refusal_handler_(too_long_text(column));
+        }
+        return false;
+    }
     if (row == test_.pupils.size()) {
         // A name typed into the empty row makes a new pupil; blanks alone make none.
         if (strip_spaces(text).empty()) {

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "classtest/class_test.hpp"
@@ -21,6 +22,9 @@ public:
     enum class Column { Number, Name, Result, Percent, Grade, Description, Absent, Remark };
 
     using EditHandler = std::function<void(ClassTest after, const QString& what)>;
+    // Why a typed text is not taken, for the teacher: a name, result or remark longer than
+    // MAX_TEXT_LENGTH, which the test never holds.
+    using RefusalHandler = std::function<void(const std::string& reason)>;
 
     explicit ClassTestTableModel(QObject* parent = nullptr);
 
@@ -33,6 +37,7 @@ public:
     const ClassEvaluation& evaluation() const { return evaluation_; }
 
     void set_edit_handler(EditHandler handler) { edit_handler_ = std::move(handler); }
+    void set_refusal_handler(RefusalHandler handler) { refusal_handler_ = std::move(handler); }
 
     // The columns of the test's kind: dictations have no "Prozent".
     Column column_kind(int column) const;
@@ -59,6 +64,7 @@ private:
     ClassEvaluation evaluation_;
     std::vector<Column> columns_;
     EditHandler edit_handler_;
+    RefusalHandler refusal_handler_;
     // A name typed into the empty row is being made a pupil.
     bool filling_empty_row_ = false;
 };

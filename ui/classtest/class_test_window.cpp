@@ -19,6 +19,7 @@
 
 #include "classtest/key_presets.hpp"
 #include "classtest/pupil_edits.hpp"
+#include "common/errors.hpp"
 #include "common/unicode.hpp"
 #include "ui/classtest/class_test_head_form.hpp"
 #include "ui/classtest/class_test_table_model.hpp"
@@ -48,6 +49,18 @@ constexpr const char* EDITING_ACTIONS[] = {
     "move_down_action",   "sort_by_name_action",    "sort_by_entry_action",
     "sort_by_result_action",
 };
+
+// Runs a paste into the test; false, after telling why, when the pasted text is refused.
+bool pasted_into(DesktopServices& desktop, const std::function<void()>& paste) {
+    try {
+        paste();
+        return true;
+    } catch (const Error& refusal) {
+        desktop.error("Fehler", std::string("Der eingefügte Text wird nicht übernommen: ") +
+                                    refusal.what());
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -92,6 +105,8 @@ ClassTestWindow::ClassTestWindow(Settings& settings, DesktopServices& desktop,
     });
     model_->set_edit_handler(
         [this](ClassTest after, const QString& what) { document_->edit(std::move(after), what); });
+    model_->set_refusal_handler(
+        [this](const std::string& reason) { desktop_.warning("Eingabe zu lang", reason); });
     key_editor_->set_key_handler([this](const TestKey& key, QObject* source) {
         ClassTest after = test();
         after.key = key;
@@ -360,12 +375,16 @@ void ClassTestWindow::paste() {
     if (current.isValid() && model_->column_kind(current.column()) == Column::Result &&
         row < model_->pupil_rows()) {
         // A column of results from a spreadsheet fills the results from this pupil down.
-        paste_results(after, static_cast<std::size_t>(row), text);
-        document_->edit(std::move(after), QStringLiteral("Einfügen"));
+        if (pasted_into(desktop_,
+                        [&] { paste_results(after, static_cast<std::size_t>(row), text); })) {
+            document_->edit(std::move(after), QStringLiteral("Einfügen"));
+        }
         return;
     }
-    const std::size_t pasted = paste_pupils(after, static_cast<std::size_t>(row), text);
-    if (pasted == 0) {
+    std::size_t pasted = 0;
+    if (!pasted_into(desktop_,
+                     [&] { pasted = paste_pupils(after, static_cast<std::size_t>(row), text); }) ||
+        pasted == 0) {
         return;
     }
     document_->edit(std::move(after), QStringLiteral("Einfügen"));

@@ -4,8 +4,10 @@
 #include <QMenu>
 #include <QPrinter>
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "classtest/printout_distribution_sheet.hpp"
 #include "classtest/printout_key_table.hpp"
@@ -17,6 +19,7 @@
 #include "ui/desktop/pdf_viewer.hpp"
 #include "ui/desktop/save_target.hpp"
 #include "ui/printouts/distribution_sheet_printout.hpp"
+#include "ui/printouts/glyph_check.hpp"
 #include "ui/printouts/key_table_printout.hpp"
 #include "ui/printouts/printout_painter.hpp"
 #include "ui/printouts/result_slips_printout.hpp"
@@ -36,6 +39,23 @@ constexpr std::array<MenuEntry, 3> ENTRIES = {{{Printout::KeyTable, "key_table"}
 
 QString object_name(const char* prefix, const char* what, const char* suffix) {
     return QString::fromLatin1(prefix) + QString::fromLatin1(what) + QString::fromLatin1(suffix);
+}
+
+// How many names a question names; of a whole class the teacher sees where to look.
+constexpr std::size_t NAMES_SHOWN = 3;
+
+// "„A“", "„A“ und „B“", "„A“, „B“ und „C“", "„A“, „B“, „C“ und 2 weitere".
+std::string named(const std::vector<std::string>& names) {
+    const std::size_t shown = std::min(names.size(), NAMES_SHOWN);
+    std::string text;
+    for (std::size_t i = 0; i < shown; ++i) {
+        const bool last = i + 1 == shown && shown == names.size();
+        text += (i == 0 ? "" : last ? " und " : ", ") + quoted_text(names[i]);
+    }
+    if (names.size() > shown) {
+        text += " und " + std::to_string(names.size() - shown) + " weitere";
+    }
+    return text;
 }
 
 }  // namespace
@@ -108,10 +128,34 @@ std::filesystem::path PrintoutMenu::suggested_path(Printout printout,
     }
 }
 
+bool PrintoutMenu::names_drawn_or_accepted(Printout printout, const ClassTest& test,
+                                           const std::string& go_on) {
+    // Only the slips show names.
+    if (printout != Printout::Slips) {
+        return true;
+    }
+    GlyphCheck fonts(slip_name_font());
+    std::vector<std::string> missing;
+    for (const ResultSlip& slip : result_slips(test, false).slips) {
+        if (!fonts.draws(slip.name)) {
+            missing.push_back(slip.name);
+        }
+    }
+    if (missing.empty()) {
+        return true;
+    }
+    const std::string subject = missing.size() == 1 ? "Der Name " + named(missing) + " enthält"
+                                                    : "Die Namen " + named(missing) + " enthalten";
+    return desktop_.ask_yes_no(std::string(printout_name(printout)),
+                               subject + " Zeichen, die keine Schrift auf diesem Computer "
+                                         "drucken kann. Im Ausdruck fehlen sie oder erscheinen "
+                                         "als leere Kästchen.\n\n" + go_on);
+}
+
 void PrintoutMenu::print(Printout printout) {
     const ClassTest test = current_test_();
     const std::optional<Painting> paint = painting(printout, test);
-    if (!paint) {
+    if (!paint || !names_drawn_or_accepted(printout, test, "Trotzdem drucken?")) {
         return;
     }
     const std::string title =
@@ -129,7 +173,7 @@ void PrintoutMenu::print(Printout printout) {
 void PrintoutMenu::save_pdf(Printout printout) {
     const ClassTest test = current_test_();
     const std::optional<Painting> paint = painting(printout, test);
-    if (!paint) {
+    if (!paint || !names_drawn_or_accepted(printout, test, "Trotzdem als PDF speichern?")) {
         return;
     }
     const std::string name(printout_name(printout));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "classtest/class_test.hpp"
 #include "classtest/printout_head.hpp"
@@ -37,6 +38,10 @@ private:
     // What to draw for the test as it stands, or nothing after telling the teacher why not.
     std::optional<Painting> painting(Printout printout, const ClassTest& test);
     std::filesystem::path suggested_path(Printout printout, const ClassTest& test) const;
+    // Asks before a printout that shows names with characters no font can draw, ending the
+    // question with `go_on` ("Trotzdem drucken?"); false when the teacher says no.
+    bool names_drawn_or_accepted(Printout printout, const ClassTest& test,
+                                 const std::string& go_on);
 
     const Settings& settings_;
     DesktopServices& desktop_;

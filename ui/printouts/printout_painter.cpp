@@ -23,8 +23,7 @@ constexpr int WRAP = Qt::TextWordWrap;
 
 }  // namespace
 
-PrintoutPainter::PrintoutPainter(QPagedPaintDevice& device)
-    : device_(device), family_(QGuiApplication::font().family()) {
+PrintoutPainter::PrintoutPainter(QPagedPaintDevice& device) : device_(device) {
     if (!painter_.begin(&device_)) {
         throw Error("Der Ausdruck konnte nicht begonnen werden.");
     }
@@ -58,15 +57,7 @@ void PrintoutPainter::keep_together(double height) {
     }
 }
 
-QFont PrintoutPainter::font(double size, bool bold) const {
-    QFont font(family_);
-    font.setPointSizeF(size);
-    font.setBold(bold);
-    // A PDF's text is read back from its glyphs: the ligature of "ff" in "Hoffmann" would
-    // come back as one character. Scripts that need shaping to be legible keep it.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
-}
+QFont PrintoutPainter::font(double size, bool bold) const { return printout_font(size, bold); }
 
 double PrintoutPainter::text_height(const std::string& text, const QFont& font,
                                     double width) const {
@@ -213,6 +204,16 @@ void PrintoutPainter::line(double x1, double y1, double x2, double y2, double wi
 void PrintoutPainter::fill(double x, double top, double width, double height,
                            const QColor& colour) {
     painter_.fillRect(device_rect(x, top, width, height), colour);
+}
+
+QFont printout_font(double size, bool bold) {
+    QFont font(QGuiApplication::font().family());
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    // A PDF's text is read back from its glyphs: the ligature of "ff" in "Hoffmann" would
+    // come back as one character. Scripts that need shaping to be legible keep it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 
 std::string pdf_bytes(const std::string& title,

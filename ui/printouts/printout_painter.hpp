@@ -92,8 +92,10 @@ private:
     double page_width_ = 0.0;
     double page_height_ = 0.0;
     double y_ = MARGIN;
-    QString family_;
 };
+
+// The printouts' font: the program's family at `size` points.
+QFont printout_font(double size, bool bold = false);
 
 // A4 PDF of what `paint` draws, in memory, so that the file can be written in one step.
 std::string pdf_bytes(const std::string& title,

@@ -30,7 +30,7 @@ void paint_slip(PrintoutPainter& painter, const ResultSlip& slip,
         painter.text_in(x, y, width, shown.height, shown.text, font);
         y += shown.height + 3;
     };
-    put(slip.name, painter.font(14, true), text_bottom);
+    put(slip.name, slip_name_font(), text_bottom);
     put(slip.head_line, painter.font(9), text_bottom);
     y += 4;
     put("Ergebnis: " + slip.result, painter.font(11), text_bottom);
@@ -44,6 +44,8 @@ void paint_slip(PrintoutPainter& painter, const ResultSlip& slip,
 }
 
 }  // namespace
+
+QFont slip_name_font() { return printout_font(14, true); }
 
 void paint_result_slips(QPagedPaintDevice& device, const ResultSlips& slips) {
     PrintoutPainter painter(device);

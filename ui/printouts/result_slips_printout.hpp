@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 class QPagedPaintDevice;
 
 namespace zensomat {
@@ -11,5 +13,8 @@ struct ResultSlips;
 void paint_result_slips(QPagedPaintDevice& device, const ResultSlips& slips);
 
 inline constexpr int SLIPS_PER_PAGE = 4;
+
+// The font a slip's name is drawn in.
+QFont slip_name_font();
 
 }  // namespace zensomat

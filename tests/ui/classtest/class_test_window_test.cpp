@@ -18,6 +18,7 @@
 #include <set>
 
 #include "classtest/class_test_file.hpp"
+#include "classtest/class_test_texts.hpp"
 #include "classtest/key_presets.hpp"
 #include "common/platform.hpp"
 #include "grading/grade_notation.hpp"
@@ -236,6 +237,90 @@ TEST_F(ClassTestWindowTest, pastedMessyListInsertsPupilsWithTheirResultsAtTheRow
     // One step takes the whole paste back.
     window->undo_stack()->undo();
     EXPECT_EQ(window->test().pupils.size(), 1u);
+}
+
+TEST_F(ClassTestWindowTest, pastedTextTooLongForTheTableIsRefusedWholeWithTheReason) {
+    open(class_of({{"Anna", "5"}}));
+    const ClassTest before = window->test();
+    const std::string too_long(MAX_TEXT_LENGTH + 1, 'x');
+    const struct {
+        Column column;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {Column::Name, "Ben\n" + too_long + "\n",
+         "In Zeile 2 steht ein Name mit mehr als 300 Zeichen."},
+        {Column::Result, too_long, "In Zeile 1 steht ein Ergebnis mit mehr als 300 Zeichen."},
+    };
+    for (const auto& c : cases) {
+        desktop.boxes.clear();
+        QApplication::clipboard()->setText(QString::fromStdString(c.text));
+        table->setCurrentIndex(cell(0, c.column));
+        trigger("paste_action");
+        EXPECT_EQ(desktop.boxes, (std::vector<FakeDesktopServices::Box>{
+                                     {"error", "Fehler",
+                                      "Der eingefügte Text wird nicht übernommen: " + c.reason}}));
+        EXPECT_EQ(window->test(), before);
+    }
+    EXPECT_EQ(window->undo_stack()->count(), 0);
+}
+
+// The table would take seconds to lay out such a text after every change. Combining marks
+// count one by one.
+TEST_F(ClassTestWindowTest, textTooLongForACellIsRefusedWithTheReason) {
+    open(class_of({{"Anna", "5"}}));
+    const ClassTest before = window->test();
+    std::string longest = "a";
+    for (std::size_t i = 1; i < MAX_TEXT_LENGTH; ++i) {
+        longest += "\u0301";
+    }
+    const struct {
+        int row;
+        Column column;
+        std::string reason;
+    } cases[] = {
+        {0, Column::Name, "Der Name ist länger als 300 Zeichen und wird nicht übernommen."},
+        {1, Column::Name, "Der Name ist länger als 300 Zeichen und wird nicht übernommen."},
+        {0, Column::Result, "Das Ergebnis ist länger als 300 Zeichen und wird nicht übernommen."},
+        {0, Column::Remark, "Die Bemerkung ist länger als 300 Zeichen und wird nicht übernommen."},
+    };
+    for (const auto& c : cases) {
+        desktop.boxes.clear();
+        table->setCurrentIndex(cell(c.row, c.column));
+        table->edit(cell(c.row, c.column));
+        QLineEdit* field = editor();
+        ASSERT_NE(field, nullptr) << c.reason;
+        // Pasted into the cell: the editor holds no more than a little beyond the limit.
+        field->insert(QString::fromUtf8(longest + "\u0301") + QString(100000, QLatin1Char('x')));
+        EXPECT_LE(field->text().size(), static_cast<int>(2 * MAX_TEXT_LENGTH + 1));
+        QTest::keyClick(field, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(desktop.boxes, (std::vector<FakeDesktopServices::Box>{
+                                     {"warning", "Eingabe zu lang", c.reason}}));
+        EXPECT_EQ(window->test(), before);
+    }
+    set_cell(0, Column::Name, QString::fromUtf8(longest));
+    EXPECT_EQ(window->test().pupils[0].name, longest);
+}
+
+TEST_F(ClassTestWindowTest, namesTypedIntoCellsLoseOverridesOfTheWritingDirection) {
+    open(class_of({{"Anna", "5"}}));
+    set_cell(0, Column::Name, QString::fromUtf8("\u202Eanna\u202C \u200Fb"));
+    set_cell(1, Column::Name, QString::fromUtf8("\u2067Ben\u2069"));
+    EXPECT_EQ(each_pupil(&Pupil::name), (std::vector<std::string>{"anna \u200Fb", "Ben"}));
+}
+
+TEST_F(ClassTestWindowTest, headFieldsTakeNoTextLongerThanATestKeeps) {
+    open(class_of({}));
+    for (const char* name : {"subject_field", "class_field"}) {
+        auto* field = child<QLineEdit>(window.get(), name);
+        type_into(field, QString(static_cast<int>(MAX_TEXT_LENGTH) + 1, QLatin1Char('x')));
+        field->selectAll();
+        field->insert(QString(static_cast<int>(MAX_TEXT_LENGTH) + 1, QLatin1Char('y')));
+    }
+    const std::string longest(MAX_TEXT_LENGTH, 'x');
+    EXPECT_EQ(window->test().head.subject, longest);
+    EXPECT_EQ(window->test().head.class_name, longest);
 }
 
 TEST_F(ClassTestWindowTest, theCellBeingWorkedInStaysWithItsRowWhenPupilsComeBeforeIt) {
@@ -818,6 +903,10 @@ TEST_F(ClassTestWindowsTest, refusedFileIsNamedWithItsReasonAndLeftUntouched) {
         {"newer", format_2, "mit einer neueren Version von Zensomat gespeichert (Format 2)"},
         {"foreign", "{\"format\": 1}", "keine Zensomat-Klassenarbeit"},
         {"damaged", newer.substr(0, newer.size() / 2), "beschädigt"},
+        // An empty class in front of the real one: opened, the next edit would write it.
+        {"repeated",
+         std::string(newer).replace(newer.find("\"pupils\""), 0, "\"pupils\": [],\n  "),
+         "beschädigt: „pupils“ kommt mehrfach vor."},
     };
     ClassTestWindows windows(settings, desktop);
     for (const auto& c : cases) {

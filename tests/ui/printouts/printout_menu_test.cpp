@@ -284,6 +284,49 @@ TEST_F(PrintoutMenuTest, printingPaintsTheSlipsOnThePrinter) {
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
+// U+0378 is no character yet, so no font has it: on paper it would be missing or a box. The
+// slips print names, the sheets none; absent pupils get no slip.
+TEST_F(PrintoutMenuTest, namesNoFontCanDrawAreAskedAboutBeforePrintingOrSaving) {
+    const std::string missing = "\u0378";
+    const std::string hidden = " enthält Zeichen, die keine Schrift auf diesem Computer "
+                               "drucken kann. Im Ausdruck fehlen sie oder erscheinen als leere "
+                               "Kästchen.\n\n";
+    test.pupils[1].name += missing;
+    test.pupils[10].name += missing;
+    child<QAction>(menu, "print_slips_action")->trigger();
+    save("slips", home() / "nein.pdf");
+    EXPECT_EQ(desktop.boxes,
+              (std::vector<Box>{
+                  {"yes_no", "Ergebniszettel",
+                   "Der Name „İlkay Güneş" + missing + "“" + hidden + "Trotzdem drucken?"},
+                  {"yes_no", "Ergebniszettel",
+                   "Der Name „İlkay Güneş" + missing + "“" + hidden +
+                       "Trotzdem als PDF speichern?"}}));
+    EXPECT_TRUE(desktop.print_jobs.empty());
+    EXPECT_TRUE(desktop.save_choosers.empty());
+    EXPECT_FALSE(std::filesystem::exists(home() / "nein.pdf"));
+
+    for (const int pupil : {3, 4, 5, 6}) {
+        test.pupils[pupil].name += missing;
+    }
+    desktop.boxes.clear();
+    desktop.files.clear();
+    desktop.answers = {true, true};
+    child<QAction>(menu, "print_slips_action")->trigger();
+    save("slips", home() / "ja.pdf");
+    save("key_table", home() / "schluessel.pdf");
+    ASSERT_EQ(desktop.boxes.size(), 2u);
+    EXPECT_EQ(desktop.boxes[0].text, "Die Namen „İlkay Güneş" + missing + "“, „Čeněk Řezníček" +
+                                         missing + "“, „Ελένη Παπαδοπούλου" + missing +
+                                         "“ und 2 weitere enthalten Zeichen, die keine Schrift "
+                                         "auf diesem Computer drucken kann. Im Ausdruck fehlen "
+                                         "sie oder erscheinen als leere Kästchen.\n\n"
+                                         "Trotzdem drucken?");
+    EXPECT_EQ(desktop.print_jobs.size(), 1u);
+    EXPECT_EQ(page_count(home() / "ja.pdf"), 7);
+    EXPECT_EQ(page_count(home() / "schluessel.pdf"), 1);
+}
+
 TEST_F(PrintoutMenuTest, aNameWithoutThePdfEndingGetsItAndAnExistingFileIsAskedAbout) {
     // A dot in the name is no ending: the file still gets its ".pdf".
     const std::filesystem::path file = home() / "Schlüssel KA 2.1.pdf";
