@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
+#include "common/platform.hpp"
 #include "overview/glyph_coverage.hpp"
 #include "overview/win_ansi.hpp"
 
@@ -379,8 +382,17 @@ private:
 UnicodeFontFiles installed_unicode_fonts() {
     const std::filesystem::path dejavu = DEJAVU_FOLDER;
     const std::filesystem::path noto = NOTO_FOLDER;
-    return {{dejavu / "DejaVuSans.ttf", noto / "NotoSans-Regular.ttf"},
-            {dejavu / "DejaVuSans-Bold.ttf", noto / "NotoSans-Bold.ttf"}};
+    UnicodeFontFiles files{{dejavu / "DejaVuSans.ttf", noto / "NotoSans-Regular.ttf"},
+                           {dejavu / "DejaVuSans-Bold.ttf", noto / "NotoSans-Bold.ttf"}};
+    // The fonts that the program brings along (on Windows) come before the system's.
+    const std::filesystem::path own = executable_folder() / "fonts";
+    std::error_code ignored;
+    if (std::filesystem::is_directory(own, ignored)) {
+        files.regular.insert(files.regular.begin(),
+                             {own / "DejaVuSans.ttf", own / "NotoSans-Regular.ttf"});
+        files.bold.insert(files.bold.begin(), {own / "DejaVuSans-Bold.ttf", own / "NotoSans-Bold.ttf"});
+    }
+    return files;
 }
 
 std::unique_ptr<PdfCanvas> make_hpdf_canvas(double width, double height,

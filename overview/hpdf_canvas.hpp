@@ -16,7 +16,8 @@ struct UnicodeFontFiles {
     std::vector<std::filesystem::path> bold;
 };
 
-// DejaVu Sans, else Noto Sans, where Debian installs them.
+// DejaVu Sans, else Noto Sans, where Debian installs them; before them those in the folder
+// "fonts" beside the program, when it has one (the Windows program does).
 UnicodeFontFiles installed_unicode_fonts();
 
 // A canvas that writes a compressed PDF with libharu. Texts that code page 1252 can show

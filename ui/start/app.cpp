@@ -16,6 +16,7 @@
 #include "ui/classtest/class_test_windows.hpp"
 #include "ui/desktop/qt_desktop_services.hpp"
 #include "ui/modes/main_view.hpp"
+#include "ui/start/bundled_fonts.hpp"
 #include "ui/start/instance_server.hpp"
 #include "ui/start/splash_window.hpp"
 #include "ui/start/translations.hpp"
@@ -116,6 +117,9 @@ int run_program(int argc, char** argv) {
     QtDesktopServices desktop(&root);
 
     show_splash(&root, [&] {
+        // While the splash is on screen: names in scripts that the system has no face for
+        // (a plain Windows) must find one in every window.
+        add_bundled_fonts(bundled_fonts_folder());
         main_view = start_app(&root, settings, desktop);
         open_class_tests(std::exchange(waiting, {}));
     });
