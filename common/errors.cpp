@@ -25,8 +25,29 @@ Error folder_error(const std::filesystem::path& path, const std::string& problem
     return Error("Der Ordner " + quoted_path(path) + " " + problem + ": " + reason.message());
 }
 
+namespace {
+
+class FileInUseCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "file in use"; }
+    std::string message(int) const override {
+        return "sie ist in einem anderen Programm geöffnet. Bitte die Datei dort schließen und "
+               "dann noch einmal versuchen.";
+    }
+};
+
+}  // namespace
+
+std::error_code file_in_use_error() {
+    static const FileInUseCategory category;
+    return {1, category};
+}
+
 std::error_code last_system_error() {
     const int saved = errno;
+    if (saved == EACCES && last_failure_was_file_in_use()) {
+        return file_in_use_error();
+    }
     return {saved != 0 ? saved : EIO, std::generic_category()};
 }
 

@@ -32,6 +32,12 @@ Error file_error(const std::filesystem::path& path, const std::string& problem,
 Error folder_error(const std::filesystem::path& path, const std::string& problem,
                    const std::error_code& reason);
 
+// Why the last call to the system failed, from errno. A file that another program holds
+// open without sharing it (Excel does so with a CSV it shows) comes out as
+// file_in_use_error(), so that the message says what to do.
 std::error_code last_system_error();
+
+// "sie ist in einem anderen Programm geöffnet. …" as the reason of a file_error.
+std::error_code file_in_use_error();
 
 }  // namespace zensomat

@@ -1,5 +1,7 @@
 #include "common/platform.hpp"
 
+#include "common/errors.hpp"
+
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -84,6 +86,36 @@ std::filesystem::path executable_folder() {
 #endif
 }
 
+namespace {
+
+// A stream on the freshly opened `descriptor`, with fopen's `mode` less its "x", which
+// the open has already obeyed; the descriptor is closed when no stream can be made.
+std::FILE* stream_on(int descriptor, std::string_view mode) {
+    std::string stream_mode;
+    for (const char flag : mode) {
+        if (flag != 'x') {
+            stream_mode += flag;
+        }
+    }
+#ifdef _WIN32
+    std::FILE* file = _fdopen(descriptor, stream_mode.c_str());
+#else
+    std::FILE* file = fdopen(descriptor, stream_mode.c_str());
+#endif
+    if (!file) {
+        const int saved = errno;
+#ifdef _WIN32
+        _close(descriptor);
+#else
+        close(descriptor);
+#endif
+        errno = saved;
+    }
+    return file;
+}
+
+}  // namespace
+
 #ifndef _WIN32
 namespace {
 
@@ -124,19 +156,7 @@ std::FILE* open_with_mode(const std::filesystem::path& path, std::string_view mo
         errno = saved;
         return nullptr;
     }
-    std::string stream_mode;
-    for (const char flag : mode) {
-        if (flag != 'x') {
-            stream_mode += flag;
-        }
-    }
-    std::FILE* file = fdopen(descriptor, stream_mode.c_str());
-    if (!file) {
-        const int saved = errno;
-        close(descriptor);
-        errno = saved;
-    }
-    return file;
+    return stream_on(descriptor, mode);
 }
 
 }  // namespace
@@ -145,8 +165,34 @@ std::FILE* open_with_mode(const std::filesystem::path& path, std::string_view mo
 std::FILE* open_file(const std::filesystem::path& path, const char* mode,
                      [[maybe_unused]] NewFileAccess access) {
 #ifdef _WIN32
-    std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(path.c_str(), wide_mode.c_str());
+    // Through _wsopen_s, because the msvcrt.dll that MinGW programs use knows no "x" in
+    // fopen's modes; and only a file on a disk, as on the other systems.
+    const std::string_view text(mode);
+    const bool update = text.find('+') != std::string_view::npos;
+    int flags = _O_BINARY | _O_NOINHERIT | (update ? _O_RDWR : _O_WRONLY);
+    if (text.starts_with('w')) {
+        flags |= _O_CREAT | _O_TRUNC;
+    } else if (text.starts_with('a')) {
+        flags |= _O_CREAT | _O_APPEND;
+    } else {
+        flags = _O_BINARY | _O_NOINHERIT | (update ? _O_RDWR : _O_RDONLY);
+    }
+    if (text.find('x') != std::string_view::npos) {
+        flags |= _O_EXCL;
+    }
+    int descriptor = -1;
+    if (const errno_t failed = _wsopen_s(&descriptor, path.c_str(), flags, _SH_DENYNO,
+                                         _S_IREAD | _S_IWRITE);
+        failed != 0) {
+        errno = failed;
+        return nullptr;
+    }
+    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))) != FILE_TYPE_DISK) {
+        _close(descriptor);
+        errno = EINVAL;
+        return nullptr;
+    }
+    return stream_on(descriptor, text);
 #else
     constexpr mode_t OWNER = S_IRUSR | S_IWUSR;
     constexpr mode_t EVERYONE = OWNER | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
@@ -157,9 +203,13 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode,
 FileForReading open_regular_file(const std::filesystem::path& path) {
     FileForReading opened;
 #ifdef _WIN32
-    opened.file = _wfopen(path.c_str(), L"rb");
+    opened.file = open_file(path, "rb");
     if (!opened.file) {
-        opened.error = std::error_code(errno, std::generic_category());
+        if (errno == EINVAL) {
+            opened.regular = false;
+        } else {
+            opened.error = std::error_code(errno, std::generic_category());
+        }
         return opened;
     }
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(opened.file)));
@@ -327,7 +377,10 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
 #ifdef _WIN32
     if (!MoveFileExW(from.c_str(), to.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+        const DWORD reason = GetLastError();
+        error = reason == ERROR_SHARING_VIOLATION || reason == ERROR_LOCK_VIOLATION
+                    ? file_in_use_error()
+                    : std::error_code(static_cast<int>(reason), std::system_category());
         return;
     }
     error.clear();
@@ -398,6 +451,15 @@ bool remove_unclaimed(const std::filesystem::path& path) {
                          is_file_at(descriptor, path) && unlink(path.c_str()) == 0;
     close(descriptor);
     return removed;
+#endif
+}
+
+bool last_failure_was_file_in_use() {
+#ifdef _WIN32
+    // The C runtime keeps the system's own reason beside errno.
+    return _doserrno == ERROR_SHARING_VIOLATION || _doserrno == ERROR_LOCK_VIOLATION;
+#else
+    return false;
 #endif
 }
 

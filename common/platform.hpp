@@ -102,4 +102,8 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
 
 std::tm local_time_of(std::time_t moment);
 
+// Whether the last open that failed with EACCES was refused because another program holds
+// the file open without sharing it. Only Windows has such locks; elsewhere false.
+bool last_failure_was_file_in_use();
+
 }  // namespace zensomat

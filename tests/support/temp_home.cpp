@@ -35,7 +35,7 @@ class FreshHome : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         current_home = make_unique_folder();
 #ifdef _WIN32
-        _putenv_s("USERPROFILE", current_home.string().c_str());
+        _wputenv_s(L"USERPROFILE", current_home.c_str());
 #else
         setenv("HOME", current_home.c_str(), 1);
 #endif
