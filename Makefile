@@ -4,7 +4,8 @@ SANITIZE_BUILD_DIR ?= build-sanitize
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-sanitize bench package clean
+.PHONY: all deps configure build run test test-sanitize bench package clean \
+        windows-deps windows-configure windows test-windows
 
 all: build
 
@@ -39,5 +40,27 @@ bench: configure
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
+# Windows, cross-compiled with MinGW-w64 and tested under Wine. The dependencies are built
+# once into the cache folder (scripts/windows/build-deps says where), outside the clone.
+WINDOWS_BUILD_DIR ?= build-windows
+WINDOWS_CACHE ?= $(or $(ZENSOMAT_WINDOWS_CACHE),$(or $(XDG_CACHE_HOME),$(HOME)/.cache)/zensomat-windows)
+
+windows-deps: deps
+	scripts/windows/install-tools
+	scripts/windows/build-deps
+
+windows-configure: windows-deps
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/scripts/windows/mingw-w64.cmake \
+	  -DZENSOMAT_WINDOWS_PREFIX=$(WINDOWS_CACHE)/prefix \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/scripts/windows/wine-run
+
+windows: windows-configure
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+	scripts/windows/package $(WINDOWS_BUILD_DIR)
+
+test-windows: windows
+	cd $(WINDOWS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(WINDOWS_BUILD_DIR)
