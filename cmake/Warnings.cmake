@@ -6,4 +6,9 @@ else()
   target_compile_options(zensomat_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
+  # MinGW's GCC 12 warns of an overlap in every `"text" + std::string` that it inlines,
+  # where there is none (GCC bug 105329).
+  if(MINGW)
+    target_compile_options(zensomat_warnings INTERFACE -Wno-restrict)
+  endif()
 endif()

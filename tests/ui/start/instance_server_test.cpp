@@ -2,9 +2,11 @@
 #include <QLockFile>
 #include <QTest>
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -84,6 +86,8 @@ TEST_F(InstanceServerTest, a_second_program_leaves_the_first_serving) {
     EXPECT_TRUE(received.has_value());
 }
 
+// A named pipe on Windows goes with the program that made it; only a socket file stays.
+#ifndef _WIN32
 TEST_F(InstanceServerTest, the_socket_of_a_killed_program_is_replaced) {
     // What a program killed while it listened leaves behind: the socket file, unserved.
     const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -100,6 +104,7 @@ TEST_F(InstanceServerTest, the_socket_of_a_killed_program_is_replaced) {
     EXPECT_TRUE(hand_over_while_serving({folder / "a.zkl"}));
     EXPECT_TRUE(received.has_value());
 }
+#endif
 
 TEST_F(InstanceServerTest, a_start_waits_for_the_program_that_holds_the_lock) {
     // A program started at the same moment, which has taken the lock but not yet listens.
@@ -180,6 +185,8 @@ TEST_F(InstanceServerTest, connections_that_send_nothing_are_taken_a_few_at_a_ti
     EXPECT_TRUE(received.has_value());
 }
 
+// XDG_RUNTIME_DIR and folder modes are POSIX matters; on Windows the pipe has no folder.
+#ifndef _WIN32
 // Where no private runtime folder is set, the socket lives in a folder of the program's own
 // that only this user can enter, not in a shared folder where another user could have taken
 // its name first.
@@ -211,6 +218,7 @@ TEST(InstanceSocket, withoutAPrivateRuntimeFolderTheSocketIsInAPrivateFolderOfTh
         unsetenv("XDG_RUNTIME_DIR");
     }
 }
+#endif
 
 }  // namespace
 }  // namespace zensomat::test
