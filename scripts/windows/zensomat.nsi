@@ -30,6 +30,7 @@ VIAddVersionKey /LANG=1031 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1031 "FileDescription" "${NAME} ${VERSION} einrichten"
 VIAddVersionKey /LANG=1031 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1031 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1031 "LegalCopyright" "© ${PUBLISHER}"
 
 !define MUI_ICON "${STAGE}/zensomat.ico"
 !define MUI_UNICON "${STAGE}/zensomat.ico"

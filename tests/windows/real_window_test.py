@@ -147,7 +147,8 @@ def check(display, prefix, wine_run, program, version, apps):
 
 
 def main():
-    wine_run, program, version = sys.argv[1:4]
+    wine_run, program = (os.path.abspath(path) for path in sys.argv[1:3])
+    version = sys.argv[3]
     if not os.path.exists("/usr/lib/wine/wine64") and not shutil.which("wine64"):
         print("Wine is not installed; skipping")
         return SKIP
