@@ -6,7 +6,9 @@
 ; and writes the two lists of files (files.nsh, unfiles.nsh) beside this script's copy.
 ; `/S` installs and uninstalls silently, as school IT rolls programs out.
 
-Unicode true
+; A 64-bit installer for the 64-bit program: it also runs where no 32-bit layer is
+; installed (Wine without wine32, Windows on ARM's x64 emulation).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
