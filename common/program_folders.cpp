@@ -58,6 +58,8 @@ const std::filesystem::path& data_dir() {
     return *data;
 }
 
+std::filesystem::path bundled_fonts_dir() { return executable_folder() / "fonts"; }
+
 namespace test_hooks {
 void reset_program_folders() { folders() = Folders{}; }
 void set_data_dir(const std::filesystem::path& folder) { folders().data = folder; }

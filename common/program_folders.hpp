@@ -17,6 +17,10 @@ void create_config_dir();
 // with the usual install folders) once installed.
 const std::filesystem::path& data_dir();
 
+// The folder "fonts" beside the program, with the fonts it brings along where the system
+// may lack faces for names in some scripts (the Windows program has one).
+std::filesystem::path bundled_fonts_dir();
+
 namespace test_hooks {
 // Looks up the home folder and the program folder again (after a test changed HOME).
 void reset_program_folders();

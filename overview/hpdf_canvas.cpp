@@ -18,7 +18,7 @@
 
 #include "common/atomic_file.hpp"
 #include "common/errors.hpp"
-#include "common/platform.hpp"
+#include "common/program_folders.hpp"
 #include "overview/glyph_coverage.hpp"
 #include "overview/win_ansi.hpp"
 
@@ -385,7 +385,7 @@ UnicodeFontFiles installed_unicode_fonts() {
     UnicodeFontFiles files{{dejavu / "DejaVuSans.ttf", noto / "NotoSans-Regular.ttf"},
                            {dejavu / "DejaVuSans-Bold.ttf", noto / "NotoSans-Bold.ttf"}};
     // The fonts that the program brings along (on Windows) come before the system's.
-    const std::filesystem::path own = executable_folder() / "fonts";
+    const std::filesystem::path own = bundled_fonts_dir();
     std::error_code ignored;
     if (std::filesystem::is_directory(own, ignored)) {
         files.regular.insert(files.regular.begin(),

@@ -119,7 +119,7 @@ int run_program(int argc, char** argv) {
     show_splash(&root, [&] {
         // While the splash is on screen: names in scripts that the system has no face for
         // (a plain Windows) must find one in every window.
-        add_bundled_fonts(bundled_fonts_folder());
+        add_bundled_fonts(bundled_fonts_dir());
         main_view = start_app(&root, settings, desktop);
         open_class_tests(std::exchange(waiting, {}));
     });
