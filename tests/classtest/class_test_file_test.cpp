@@ -219,6 +219,8 @@ TEST(ClassTestFile, pipeOrEndlessDeviceIsRefusedAtOnceWithItsName) {
     }
 }
 
+// Mode bits exist on POSIX only; on Windows a file's readers follow the ACL of its folder.
+#ifndef _WIN32
 // A class test holds pupils' names and grades: a grade book's page, for its owner's eyes
 // unless the owner decided otherwise.
 TEST(ClassTestFile, newFileIsForItsOwnerOnlyAndAReplacedOneKeepsItsMode) {
@@ -235,6 +237,7 @@ TEST(ClassTestFile, newFileIsForItsOwnerOnlyAndAReplacedOneKeepsItsMode) {
     write_class_test(path, small_test());
     EXPECT_EQ(mode(), perms::owner_read | perms::owner_write | perms::group_read);
 }
+#endif
 
 TEST(ClassTestFile, readOnlyFileIsNeverReplaced) {
     const std::filesystem::path path = test::home() / "arbeit.zkl";

@@ -169,7 +169,7 @@ TEST(KeyPresets, damagedTemplatesFileGivesNoTemplatesAndIsKeptWhenSaving) {
     const std::optional<std::filesystem::path> kept =
         save_template("neu", {"", OWN_KEY, {}}, TestKind::Points);
     ASSERT_TRUE(kept.has_value());
-    EXPECT_EQ(kept->filename(), "schluesselvorlagen (beschädigt).json");
+    EXPECT_EQ(path_to_utf8(kept->filename()), "schluesselvorlagen (beschädigt).json");
     EXPECT_EQ(test::read_file(*kept), damaged);
     EXPECT_EQ(names_of(key_presets(TestKind::Points)).back(), "neu");
 }

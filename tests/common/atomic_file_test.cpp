@@ -36,6 +36,8 @@ TEST(AtomicFile, replacesTheWholeFile) {
     EXPECT_EQ(files_in(test::home()), 1u);
 }
 
+// Mode bits exist on POSIX only; on Windows a file's readers follow the ACL of its folder.
+#ifndef _WIN32
 TEST(AtomicFile, replacementKeepsTheModeOfTheFileItReplaces) {
     using std::filesystem::perms;
     const auto target = test::home() / "a.txt";
@@ -52,7 +54,6 @@ TEST(AtomicFile, replacementKeepsTheModeOfTheFileItReplaces) {
     }
 }
 
-#ifndef _WIN32
 TEST(AtomicFile, replacementKeepsTheOwnerAndGroupWhereTheSystemAllows) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "only root may give a file to another owner";
@@ -199,24 +200,23 @@ TEST(Messages, overlongPathsAndInputsAreShortenedInTheMiddle) {
     const std::string home = path_to_utf8(test::home());
     const std::string x(100'000, 'x');
     const auto file = test::home() / x / "gesamt_export.pdf";
+    const std::string separator = path_to_utf8(std::filesystem::path("/").make_preferred());
     struct Case {
         std::string begins;
         std::string ends;
         std::function<void()> fail;
     };
+    // The system's own words for a path that long differ between systems; the text
+    // before them is ours.
     const Case cases[] = {
-        {"Die Datei „" + home, "/gesamt_export.pdf“ kann nicht geschrieben werden: " +
-                                    std::make_error_code(std::errc::io_error).message(),
+        {"Die Datei „" + home, separator + "gesamt_export.pdf“ kann nicht geschrieben werden: ",
          [&] {
              throw file_error(file, "kann nicht geschrieben werden",
                               std::make_error_code(std::errc::io_error));
          }},
-        {"Der Ordner „" + home, "xxx“ kann nicht angelegt werden: " +
-                                     std::make_error_code(std::errc::filename_too_long).message(),
+        {"Der Ordner „" + home, "xxx“ kann nicht angelegt werden: ",
          [&] { create_folders(test::home() / x); }},
-        {"„" + home, "xxx/gesamt_export.pdf“: " +
-                          std::make_error_code(std::errc::filename_too_long).message(),
-         [&] { delete_file(file); }},
+        {"„" + home, "xxx" + separator + "gesamt_export.pdf“: ", [&] { delete_file(file); }},
         {"„" + std::string(100, 'x') + "…" + std::string(99, 'x') + "“ ist keine gültige Zahl.",
          "", [&] { parse_decimal_input(x); }},
     };
@@ -227,7 +227,11 @@ TEST(Messages, overlongPathsAndInputsAreShortenedInTheMiddle) {
         } catch (const Error& error) {
             const std::string text = error.what();
             EXPECT_TRUE(text.starts_with(c.begins)) << text;
-            EXPECT_TRUE(text.ends_with(c.ends)) << text;
+            const std::size_t ours = text.rfind(c.ends);
+            ASSERT_NE(ours, std::string::npos) << text;
+            const std::string system_words = text.substr(ours + c.ends.size());
+            EXPECT_EQ(system_words.find("“"), std::string::npos) << text;
+            EXPECT_EQ(system_words.empty(), c.ends.empty()) << text;
             EXPECT_NE(text.find("…"), std::string::npos) << text;
             EXPECT_LT(text.size(), 400u) << text;
         }

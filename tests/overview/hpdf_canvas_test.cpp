@@ -17,6 +17,7 @@
 #include "overview/overview_report.hpp"
 #include "storage/result_logs.hpp"
 #include "tests/overview/log_fixtures.hpp"
+#include "tests/support/pdf_tools.hpp"
 #include "tests/support/temp_home.hpp"
 
 namespace zensomat {
@@ -101,10 +102,12 @@ ReadBack read_back(const std::string& bbox_html) {
     return result;
 }
 
-std::string run_tool(const std::string& command, const std::filesystem::path& output) {
-    const std::string line = command + " > \"" + output.string() + "\"";
-    EXPECT_EQ(std::system(line.c_str()), 0) << line;
-    return test::read_file(output);
+// The standard output of a tool that must run to its end.
+std::string run_tool(const std::string& tool, const std::vector<std::string>& options,
+                     const std::filesystem::path& pdf, const std::vector<std::string>& trailing = {}) {
+    const test::ToolRun run = test::run_pdf_tool(tool, options, pdf, trailing);
+    EXPECT_TRUE(run.finished) << tool << ": " << run.complaints;
+    return run.output;
 }
 
 class RealPdf : public ::testing::Test {
@@ -136,7 +139,7 @@ protected:
 TEST_F(RealPdf, sampleClassWithALongGroup_readsBackAsDrawn) {
     const std::string pdftotext = PDFTOTEXT_EXECUTABLE;
     const std::string pdffonts = PDFFONTS_EXECUTABLE;
-    if (pdftotext.empty() || pdffonts.empty()) {
+    if (!test::pdf_tool_reachable(pdftotext) || !test::pdf_tool_reachable(pdffonts)) {
         GTEST_SKIP() << "poppler-utils is not installed";
     }
     const Settings settings = test::result_folders();
@@ -151,8 +154,7 @@ TEST_F(RealPdf, sampleClassWithALongGroup_readsBackAsDrawn) {
     const auto file = test::pdf_folder() / "gesamt_export.pdf";
     ASSERT_EQ(export_overview(settings, torn).pdf, file);
 
-    pdf = read_back(run_tool("\"" + pdftotext + "\" -bbox \"" + file.string() + "\" -",
-                             test::home() / "bbox.html"));
+    pdf = read_back(run_tool(pdftotext, {"-bbox"}, file, {"-"}));
     ASSERT_EQ(pdf.page_sizes.size(), 2u);
     EXPECT_NEAR(pdf.page_sizes[0].first, 595.2756, 0.001);
     EXPECT_NEAR(pdf.page_sizes[0].second, 841.8898, 0.001);
@@ -200,8 +202,7 @@ TEST_F(RealPdf, sampleClassWithALongGroup_readsBackAsDrawn) {
     EXPECT_EQ(only("Ömer").page, 2);
     EXPECT_EQ(only("Hördiktat").page, 1);
 
-    const std::string fonts = run_tool("\"" + pdffonts + "\" \"" + file.string() + "\"",
-                                       test::home() / "fonts.txt");
+    const std::string fonts = run_tool(pdffonts, {}, file);
     const std::regex font_line(R"re(\n(\S+) +Type 1 +WinAnsi )re");
     std::vector<std::string> names;
     for (auto it = std::sregex_iterator(fonts.begin(), fonts.end(), font_line);
@@ -231,7 +232,7 @@ double size_of(const Word& word, BoxMetrics font) {
 TEST_F(RealPdf, namesInOtherScripts_readBackExactlyAndLeaveTheRestInPlace) {
     const std::string pdftotext = PDFTOTEXT_EXECUTABLE;
     const std::string pdffonts = PDFFONTS_EXECUTABLE;
-    if (pdftotext.empty() || pdffonts.empty()) {
+    if (!test::pdf_tool_reachable(pdftotext) || !test::pdf_tool_reachable(pdffonts)) {
         GTEST_SKIP() << "poppler-utils is not installed";
     }
     const UnicodeFontFiles installed = installed_unicode_fonts();
@@ -269,12 +270,11 @@ TEST_F(RealPdf, namesInOtherScripts_readBackExactlyAndLeaveTheRestInPlace) {
     const auto unicode_file = export_with(installed, "unicode.pdf");
 
     const auto words_of = [&](const std::filesystem::path& file) {
-        const std::string command = "\"" + pdftotext + "\" -bbox \"" + file.string() +
-                                    "\" - 2> \"" + (test::home() / "complaints.txt").string() +
-                                    "\"";
-        ReadBack read = read_back(run_tool(command, test::home() / "bbox.html"));
+        const test::ToolRun run = test::run_pdf_tool(pdftotext, {"-bbox"}, file, {"-"});
+        EXPECT_TRUE(run.finished) << file;
+        ReadBack read = read_back(run.output);
         // A damaged map back to the characters would earn a syntax warning.
-        EXPECT_EQ(test::read_file(test::home() / "complaints.txt"), "") << file;
+        EXPECT_EQ(run.complaints, "") << file;
         return read.words;
     };
     const std::vector<Word> plain = words_of(plain_file);
@@ -319,8 +319,7 @@ TEST_F(RealPdf, namesInOtherScripts_readBackExactlyAndLeaveTheRestInPlace) {
                                                  "•", "Ελένη"}));
 
     // Each weight embedded once, as a subset that maps back to the characters.
-    const std::string fonts = run_tool("\"" + pdffonts + "\" \"" + unicode_file.string() + "\"",
-                                       test::home() / "fonts.txt");
+    const std::string fonts = run_tool(pdffonts, {}, unicode_file);
     const std::regex embedded(R"re(\n[A-Z]{6}\+(\S+) +CID TrueType +Identity-H +yes +yes +yes )re");
     std::vector<std::string> names;
     for (auto it = std::sregex_iterator(fonts.begin(), fonts.end(), embedded);

@@ -71,6 +71,8 @@ TEST_F(OverviewExport, sampleClass_writesTheSortedCsvAndThePdf) {
     EXPECT_EQ(test::read_file(csv()), expected);
 }
 
+// Mode bits exist on POSIX only; on Windows a file's readers follow the ACL of its folder.
+#ifndef _WIN32
 // The overview lists every pupil's grades: both files are for their owner's eyes.
 TEST_F(OverviewExport, newFilesAreForTheirOwnerOnly) {
     test::write_sample_class_logs();
@@ -81,6 +83,7 @@ TEST_F(OverviewExport, newFilesAreForTheirOwnerOnly) {
             << file;
     }
 }
+#endif
 
 TEST_F(OverviewExport, onlyTheDictationLog_givesItsRowsSorted) {
     test::write_dictation_log({

@@ -134,6 +134,8 @@ TEST_F(LogRepair, aSecondTornRowNeverOverwritesTheFirst) {
     EXPECT_EQ(test::read_file(csv_dir() / again), "zweite");
 }
 
+// Mode bits exist on POSIX only; on Windows a file's readers follow the ACL of its folder.
+#ifndef _WIN32
 // Logs and what is set aside from them hold pupils' names and grades: new files of them are
 // for their owner's eyes.
 TEST_F(LogRepair, newLogsAndTheSideFileOfATornRowAreForTheirOwnerOnly) {
@@ -150,6 +152,7 @@ TEST_F(LogRepair, newLogsAndTheSideFileOfATornRowAreForTheirOwnerOnly) {
             << file;
     }
 }
+#endif
 
 // Through the write seam, whose failing write lets half of its bytes out first.
 TEST_F(LogRepair, failedAppendLeavesTheLogAsLongAsItWas) {

@@ -1,12 +1,12 @@
 #include <QMenu>
 #include <QPrinter>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "classtest/printout_head.hpp"
 #include "common/platform.hpp"
+#include "tests/support/pdf_tools.hpp"
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/printouts/printout_menu.hpp"
@@ -58,25 +58,11 @@ ClassTest class_of_thirty() {
     return test;
 }
 
-std::string run(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return output;
-    }
-    char buffer[4096];
-    std::size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, read);
-    }
-    pclose(pipe);
-    return output;
-}
-
 // The text of each page, as pdftotext gives it back (pages end with a form feed).
 std::vector<std::string> pages_of(const std::filesystem::path& pdf) {
-    const std::string text =
-        run("\"" PDFTOTEXT_EXECUTABLE "\" -enc UTF-8 \"" + pdf.string() + "\" - 2>&1");
+    const test::ToolRun run = test::run_pdf_tool(PDFTOTEXT_EXECUTABLE, {"-enc", "UTF-8"}, pdf, {"-"});
+    EXPECT_TRUE(run.finished) << run.complaints;
+    const std::string& text = run.output;
     std::vector<std::string> pages;
     std::istringstream stream(text);
     std::string page;
@@ -90,7 +76,7 @@ std::vector<std::string> pages_of(const std::filesystem::path& pdf) {
 }
 
 int page_count(const std::filesystem::path& pdf) {
-    const std::string info = run("\"" PDFINFO_EXECUTABLE "\" \"" + pdf.string() + "\" 2>&1");
+    const std::string info = test::run_pdf_tool(PDFINFO_EXECUTABLE, {}, pdf).output;
     const std::size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
 }
@@ -120,8 +106,8 @@ class PrintoutMenuTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        if (std::string(PDFTOTEXT_EXECUTABLE).empty() ||
-            std::string(PDFINFO_EXECUTABLE).empty()) {
+        if (!test::pdf_tool_reachable(PDFTOTEXT_EXECUTABLE) ||
+            !test::pdf_tool_reachable(PDFINFO_EXECUTABLE)) {
             GTEST_SKIP() << "poppler-utils is not installed";
         }
         menu = new QMenu(content.get());
@@ -243,6 +229,8 @@ TEST_F(PrintoutMenuTest, slipsAsPdfKeepEveryNameAndEverySlipWhole) {
     expect_whole_slips(file, false);
 }
 
+// Mode bits exist on POSIX only; on Windows a file's readers follow the ACL of its folder.
+#ifndef _WIN32
 // Slips carry names and grades: a PDF of them is for its owner's eyes.
 TEST_F(PrintoutMenuTest, aPdfIsForItsOwnerOnly) {
     const std::filesystem::path file = home() / "zettel.pdf";
@@ -250,6 +238,7 @@ TEST_F(PrintoutMenuTest, aPdfIsForItsOwnerOnly) {
     EXPECT_EQ(std::filesystem::status(file).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
+#endif
 
 TEST_F(PrintoutMenuTest, aLongRemarkIsShortenedAndLeavesTheDistributionOnItsSlip) {
     std::string remark;
