@@ -203,6 +203,12 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode,
 FileForReading open_regular_file(const std::filesystem::path& path) {
     FileForReading opened;
 #ifdef _WIN32
+    // A folder cannot even be opened as a file; it is no file, whatever the system says.
+    if (const DWORD attributes = GetFileAttributesW(path.c_str());
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        opened.regular = false;
+        return opened;
+    }
     opened.file = open_file(path, "rb");
     if (!opened.file) {
         if (errno == EINVAL) {
