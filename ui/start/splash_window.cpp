@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <future>
 #include <utility>
 
+#include "common/errors.hpp"
 #include "ui/widgets/logo.hpp"
 #include "ui/widgets/one_shot_timer.hpp"
 #include "ui/widgets/qt_text.hpp"
@@ -54,9 +56,20 @@ SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app)
     // of its own would cost the first picture a style of its own.
     setAutoFillBackground(true);
 
-    // A helper thread reads and resamples the logo while the window goes on screen.
-    logo_image_ = std::async(std::launch::async, [ratio = devicePixelRatio()] {
-        return logo_image(150, ratio);
+    // A helper thread resamples the logo while the window goes on screen; the decoding
+    // stays here (see resampled_logo).
+    std::exception_ptr unreadable;
+    QImage logo;
+    try {
+        logo = load_logo();
+    } catch (const Error&) {
+        unreadable = std::current_exception();
+    }
+    logo_image_ = std::async(std::launch::async, [logo, unreadable, ratio = devicePixelRatio()] {
+        if (unreadable) {
+            std::rethrow_exception(unreadable);
+        }
+        return resampled_logo(logo, 150, ratio);
     });
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

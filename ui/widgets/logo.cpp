@@ -46,8 +46,12 @@ QImage load_logo() {
 }
 
 QImage logo_image(int size, qreal device_pixel_ratio) {
+    return resampled_logo(load_logo(), size, device_pixel_ratio);
+}
+
+QImage resampled_logo(const QImage& logo, int size, qreal device_pixel_ratio) {
     const int pixels = std::max(1, qRound(size * device_pixel_ratio));
-    QImage image = lanczos_resize(load_logo(), pixels, pixels);
+    QImage image = lanczos_resize(logo, pixels, pixels);
     image.setDevicePixelRatio(device_pixel_ratio);
     return image;
 }

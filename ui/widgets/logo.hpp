@@ -19,9 +19,12 @@ QImage load_logo();
 
 // The logo as a size × size picture for a screen with the given device pixel ratio:
 // resampled to size × ratio device pixels and tagged with the ratio, so that it stays
-// sharp on scaled screens. Throws like load_logo. logo_image may run on a helper
-// thread, as long as no other call into this file runs at the same time.
+// sharp on scaled screens. Throws like load_logo.
 QImage logo_image(int size, qreal device_pixel_ratio);
+// The same from a logo already decoded; it may run on a helper thread. Decoding stays
+// on Qt's threads: with MinGW, a std::thread that has read an image crashes as it ends,
+// because its thread storage is freed before what Qt's image reading left there.
+QImage resampled_logo(const QImage& logo, int size, qreal device_pixel_ratio);
 QPixmap logo_pixmap(int size, qreal device_pixel_ratio);
 
 // The window icon: the logo at its own size. Throws like load_logo.
