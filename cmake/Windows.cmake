@@ -51,6 +51,8 @@ if(NOT ZENSOMAT_WINDOWS_FONTS)
   message(FATAL_ERROR "The fonts to bring along are missing: install fonts-dejavu-core and fonts-noto-core")
 endif()
 install(FILES ${ZENSOMAT_WINDOWS_FONTS} DESTINATION fonts)
+# The same beside the programs of the build, where the program and its tests look for them.
+file(COPY ${ZENSOMAT_WINDOWS_FONTS} DESTINATION "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fonts")
 install(FILES /usr/share/doc/fonts-noto-core/copyright DESTINATION fonts RENAME Noto-copyright.txt)
 install(FILES /usr/share/doc/fonts-dejavu-core/copyright DESTINATION fonts RENAME DejaVu-copyright.txt)
 
