@@ -6,7 +6,7 @@ answers on loopback. When it listens it prints one line:
 
     <port> <wrong_name_port> <closed_port> <ca_file> <foreign_ca_file>
 
-port             certificate for 127.0.0.1, signed by the CA
+port             certificate for localhost, signed by the CA
 wrong_name_port  certificate for another host name, signed by the same CA
 closed_port      a bound port that does not listen, so a connection is refused
 foreign_ca_file  a CA that signed nothing here
@@ -38,7 +38,9 @@ def make_certificates(openssl, folder):
             "-subj", "/CN=Test " + ca,
             "-addext", "basicConstraints=critical,CA:TRUE",
             "-addext", "keyUsage=critical,keyCertSign,cRLSign")
-    for name, alt_name in (("server", "IP:127.0.0.1"),
+    # A name, not the address: Schannel's check of a custom CA's certificate (libcurl on
+    # Windows) compares host names only.
+    for name, alt_name in (("server", "DNS:localhost"),
                            ("wrong_name", "DNS:anderer-host.example")):
         with open(os.path.join(folder, name + ".ext"), "w") as ext:
             ext.write("subjectAltName=%s\nbasicConstraints=CA:FALSE\n"

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -36,6 +37,12 @@ enum class Trust { own_ca, foreign_ca, system_store };
 class UpdateOverHttps : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // A Windows build under Wine cannot start a program of the machine it runs on and
+        // read its output; there the server is started beside it and named here.
+        if (const char* started = std::getenv("ZENSOMAT_TEST_HTTPS_SERVER")) {
+            read_server_line(started);
+            return;
+        }
         // exec: the server watches its parent and must see this program, not a shell.
         const std::string command =
             "exec \"" PYTHON_PROGRAM "\" \"" TEST_SERVER_SCRIPT "\" --openssl \"" OPENSSL_PROGRAM
@@ -44,14 +51,18 @@ protected:
         server.process = popen(command.c_str(), "r");
         char line[4096];
         if (server.process && std::fgets(line, sizeof line, server.process)) {
-            std::istringstream fields(line);
-            std::string ca;
-            std::string foreign_ca;
-            fields >> server.port >> server.wrong_name_port >> server.closed_port >> ca >>
-                foreign_ca;
-            server.ca = ca;
-            server.foreign_ca = foreign_ca;
+            read_server_line(line);
         }
+    }
+
+    // The ports and the two CA files, as the server prints them.
+    static void read_server_line(const std::string& line) {
+        std::istringstream fields(line);
+        std::string ca;
+        std::string foreign_ca;
+        fields >> server.port >> server.wrong_name_port >> server.closed_port >> ca >> foreign_ca;
+        server.ca = ca;
+        server.foreign_ca = foreign_ca;
     }
 
     static void TearDownTestSuite() {
@@ -76,7 +87,7 @@ protected:
                            : port == Port::wrong_name ? server.wrong_name_port
                                                       : server.closed_port;
         FetchOptions result;
-        result.url = "https://127.0.0.1:" + std::to_string(number) + path;
+        result.url = "https://localhost:" + std::to_string(number) + path;
         result.ca_bundle = trust == Trust::own_ca       ? server.ca
                            : trust == Trust::foreign_ca ? server.foreign_ca
                                                         : std::filesystem::path();
