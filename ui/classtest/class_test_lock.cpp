@@ -38,6 +38,15 @@ bool is_readable_lock_file(const fs::path& lock_file) {
 
 }  // namespace
 
+QString lock_computer_name() {
+#ifdef _WIN32
+    // What QLockFile writes on Windows, which skips the name lookup of QSysInfo.
+    return qEnvironmentVariable("COMPUTERNAME");
+#else
+    return QSysInfo::machineHostName();
+#endif
+}
+
 ClassTestLock::ClassTestLock(const fs::path& file)
     : lock_file_(file.parent_path() /
                  path_from_utf8("." + path_to_utf8(file.filename()) + ".lock")) {
@@ -68,7 +77,7 @@ ClassTestLock::ClassTestLock(const fs::path& file)
     if (!is_readable_lock_file(lock_file_) ||
         !lock_->getLockInfo(&process, &computer, &program) || computer.isEmpty()) {
         holder_ = SOMEWHERE_ELSE;
-    } else if (computer == QSysInfo::machineHostName()) {
+    } else if (computer.compare(lock_computer_name(), Qt::CaseInsensitive) == 0) {
         holder_ = std::string(SOMEWHERE_ELSE) + " auf diesem Computer";
         holder_may_be_gone_ = false;
     } else {

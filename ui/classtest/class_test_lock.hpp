@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -7,6 +9,9 @@
 class QLockFile;
 
 namespace zensomat {
+
+// The name of this computer as QLockFile writes it into a lock file.
+QString lock_computer_name();
 
 // Keeps a second program off a class test while this one has it open, also on another
 // computer when the test lies on a network drive: a lock file beside the test,
