@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
         std::string text;
 
         bool operator==(const Box&) const = default;
+        // So that a failing comparison shows the texts, not bytes.
+        friend void PrintTo(const Box& box, std::ostream* out) {
+            *out << "{" << box.kind << ", " << box.title << ", " << box.text << "}";
+        }
     };
 
     std::vector<Box> boxes;

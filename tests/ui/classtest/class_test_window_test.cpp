@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSysInfo>
 #include <QTableView>
 #include <QTest>
 #include <QUndoStack>
@@ -28,6 +27,7 @@
 #include "tests/support/temp_home.hpp"
 #include "tests/ui/widget_test_helpers.hpp"
 #include "ui/classtest/class_test_table_model.hpp"
+#include "ui/classtest/class_test_lock.hpp"
 #include "ui/classtest/class_test_window.hpp"
 #include "ui/classtest/class_test_windows.hpp"
 #include "ui/modes/points_view.hpp"
@@ -710,6 +710,8 @@ protected:
     }
 };
 
+// Named pipes and device links in a folder are POSIX matters.
+#ifndef _WIN32
 TEST_F(ClassTestWindowsTest, pipeOrEndlessDeviceIsRefusedAtOnceWhereverAFileIsRead) {
     // The templates of the key, read when a window opens.
     fs::create_directories(key_templates_file().parent_path());
@@ -741,11 +743,17 @@ TEST_F(ClassTestWindowsTest, pipeOrEndlessDeviceIsRefusedAtOnceWhereverAFileIsRe
     }
     EXPECT_EQ(window->test().pupils.size(), 1u);
 }
+#endif
 
 TEST_F(ClassTestWindowsTest, readOnlyFileIsOnlyShownAndSaveAsMakesAnEditableCopy) {
     const fs::path file = home() / "arbeit.zkl";
     write_class_test(file, class_of({{"Anna", "12"}}));
+#ifdef _WIN32
+    // Windows knows a read-only file, which reads back as readable for everyone.
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+#else
     const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read;
+#endif
     fs::permissions(file, read_only);
     const std::string bytes = read_file(file);
     ClassTestWindows windows(settings, desktop);
@@ -800,17 +808,18 @@ TEST_F(ClassTestWindowsTest, aTestOpenInAnotherProgramIsOnlyShownThereSoNoEditIs
 
 TEST_F(ClassTestWindowsTest, aLockIsJudgedByItsHolderNeverByItsAge) {
     const fs::path file = home() / "arbeit.zkl";
-    const std::string this_computer = utf8(QSysInfo::machineHostName());
+    const std::string this_computer = utf8(lock_computer_name());
     // Only the teacher can know that a program elsewhere is gone.
     const std::string gone = "\n\nIst sie dort nicht mehr geöffnet, etwa nach einem Absturz, "
                              "kann die Sperrdatei „" +
                              path_to_utf8(lock_of("arbeit.zkl")) +
                              "“ gelöscht werden; danach lässt sie sich wieder bearbeiten.";
-    const struct {
+    struct Case {
         const char* name;
         std::function<void()> leave_lock;
         std::string notice;  // empty: the test opens for editing
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         // Left by a program that was killed: no process has that id.
         {"killed here",
          [&] { write_file(lock_of("arbeit.zkl"), "999999999\nzensomat\n" + this_computer + "\n"); },
@@ -822,13 +831,16 @@ TEST_F(ClassTestWindowsTest, aLockIsJudgedByItsHolderNeverByItsAge) {
                                  fs::file_time_type::clock::now() - std::chrono::hours(72));
          },
          open_elsewhere_notice(file, "in Zensomat auf dem Computer „lehrerzimmer-3“") + gone},
-        // A named pipe in its place would hold up whoever reads it.
-        {"not a lock file",
-         [&] {
-             fs::rename(test::make_special_files(home(), ".lock").at(0), lock_of("arbeit.zkl"));
-         },
-         open_elsewhere_notice(file, "in einem anderen Zensomat") + gone},
     };
+#ifndef _WIN32
+    // A named pipe in its place would hold up whoever reads it.
+    cases.push_back({"not a lock file",
+                     [&] {
+                         fs::rename(test::make_special_files(home(), ".lock").at(0),
+                                    lock_of("arbeit.zkl"));
+                     },
+                     open_elsewhere_notice(file, "in einem anderen Zensomat") + gone});
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(lock_of("arbeit.zkl"));
@@ -860,9 +872,11 @@ TEST_F(ClassTestWindowsTest, theLockGoesWithSaveAsAndWithTheWindow) {
     const fs::path first_lock =
         window->file()->parent_path() / ("." + path_to_utf8(window->file()->filename()) + ".lock");
     EXPECT_TRUE(fs::exists(first_lock));
+#ifndef _WIN32
     // The new test's file is its teacher's alone, as any file with pupils' names.
     EXPECT_EQ(fs::status(*window->file()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
+#endif
 
     desktop.files.push_back(home() / "neu");
     child<QAction>(window, "save_as_action")->trigger();
