@@ -68,21 +68,6 @@ QString private_socket_folder() {
 
 #endif
 
-// The name QLocalServer and QLocalSocket know the running program by.
-QString server_name(const std::filesystem::path& socket) {
-#ifdef Q_OS_WIN
-    // Pipes share one name space across the machine, and another user's pipe of the same
-    // name would turn ours away; this user's own folder in the name keeps the users apart.
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArray::fromStdString(path_to_utf8(socket)), QCryptographicHash::Sha256);
-    return QString::fromUtf8(build_settings::APP_ID) + u'-' +
-           QString::fromLatin1(digest.toHex().left(32));
-#else
-    // An absolute path, which Qt takes for the socket file itself.
-    return qs(path_to_utf8(socket));
-#endif
-}
-
 // The names in a whole message, up to the empty one that ends the list.
 FileList files_in(std::string_view message) {
     FileList files;
@@ -102,7 +87,7 @@ int remaining_ms(const QDeadlineTimer& deadline) {
 // listening yet: it is waited for, while nobody listening and nobody holding the lock
 // means that no program runs.
 bool connect_to_running_program(QLocalSocket& connection, const std::filesystem::path& socket) {
-    const QString name = server_name(socket);
+    const QString name = instance_server_name(socket);
     const QString lock = qs(path_to_utf8(instance_lock_path(socket)));
     const QDeadlineTimer deadline(WAIT_MS);
     while (true) {
@@ -118,6 +103,20 @@ bool connect_to_running_program(QLocalSocket& connection, const std::filesystem:
 }
 
 }  // namespace
+
+QString instance_server_name(const std::filesystem::path& socket) {
+#ifdef Q_OS_WIN
+    // Pipes share one name space across the machine, and another user's pipe of the same
+    // name would turn ours away; this user's own folder in the name keeps the users apart.
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArray::fromStdString(path_to_utf8(socket)), QCryptographicHash::Sha256);
+    return QString::fromUtf8(build_settings::APP_ID) + u'-' +
+           QString::fromLatin1(digest.toHex().left(32));
+#else
+    // An absolute path, which Qt takes for the socket file itself.
+    return qs(path_to_utf8(socket));
+#endif
+}
 
 std::filesystem::path instance_socket_path() {
 #ifdef Q_OS_WIN
@@ -183,7 +182,7 @@ InstanceServer::InstanceServer(std::function<void(const FileList&)> open, QObjec
     if (!lock_->tryLock()) {
         return;
     }
-    const QString name = server_name(socket);
+    const QString name = instance_server_name(socket);
     // With the lock held no other program of ours serves: a socket at the name was left
     // by one that was killed.
     QLocalServer::removeServer(name);

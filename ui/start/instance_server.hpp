@@ -22,6 +22,9 @@ using FileList = std::vector<std::filesystem::path>;
 // start runs alone).
 std::filesystem::path instance_socket_path();
 
+// The name QLocalServer and QLocalSocket know the program serving at `socket` by.
+QString instance_server_name(const std::filesystem::path& socket);
+
 // The lock file that the program serving at `socket` holds for as long as it runs.
 std::filesystem::path instance_lock_path(const std::filesystem::path& socket);
 

@@ -141,7 +141,7 @@ TEST_F(InstanceServerTest, large_or_unfinished_messages_are_refused) {
     };
     for (const auto& [what, message, cut_off] : cases) {
         QLocalSocket sender;
-        sender.connectToServer(qs(path_to_utf8(name)));
+        sender.connectToServer(instance_server_name(name));
         ASSERT_TRUE(sender.waitForConnected(1000)) << what;
         sender.write(message.data(), static_cast<qint64>(message.size()));
         for (int waited = 0; waited < 500 && sender.state() != QLocalSocket::UnconnectedState;
@@ -165,7 +165,7 @@ TEST_F(InstanceServerTest, connections_that_send_nothing_are_taken_a_few_at_a_ti
     std::vector<std::unique_ptr<QLocalSocket>> silent;
     for (int i = 0; i < 10; ++i) {
         silent.push_back(std::make_unique<QLocalSocket>());
-        silent.back()->connectToServer(qs(path_to_utf8(name)));
+        silent.back()->connectToServer(instance_server_name(name));
         ASSERT_TRUE(silent.back()->waitForConnected(1000)) << i;
     }
     const auto closed = [&] {
