@@ -36,6 +36,11 @@ endforeach()
 find_file(ZENSOMAT_QTBASE_DE qtbase_de.qm PATHS /usr/share/qt6/translations NO_CMAKE_FIND_ROOT_PATH
           REQUIRED)
 install(FILES "${ZENSOMAT_QTBASE_DE}" DESTINATION translations)
+# Beside the programs of the build too, so that they and their tests speak German: Qt's own
+# files from the dependency cache, the translation from here.
+file(COPY "${ZENSOMAT_QTBASE_DE}" DESTINATION "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations")
+file(WRITE "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/qt.conf"
+     "[Paths]\nPrefix = ${ZENSOMAT_WINDOWS_QT_PREFIX}\nTranslations = ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations\n")
 
 # The fonts for names in any script, in the printouts and the overview: DejaVu Sans as on
 # Debian, and the Noto Sans face of every script.
