@@ -58,9 +58,18 @@ ClassTest class_of_thirty() {
     return test;
 }
 
-// The text of each page, as pdftotext gives it back (pages end with a form feed).
-std::vector<std::string> pages_of(const std::filesystem::path& pdf) {
-    const test::ToolRun run = test::run_pdf_tool(PDFTOTEXT_EXECUTABLE, {"-enc", "UTF-8"}, pdf, {"-"});
+enum class Reading { InOrder, AsLaidOut };
+
+// The text of each page, as pdftotext gives it back (pages end with a form feed). Read as
+// laid out, a label and its value stay on one line whatever gap the fonts leave between
+// their columns.
+std::vector<std::string> pages_of(const std::filesystem::path& pdf,
+                                  Reading reading = Reading::InOrder) {
+    std::vector<std::string> options = {"-enc", "UTF-8"};
+    if (reading == Reading::AsLaidOut) {
+        options.push_back("-layout");
+    }
+    const test::ToolRun run = test::run_pdf_tool(PDFTOTEXT_EXECUTABLE, options, pdf, {"-"});
     EXPECT_TRUE(run.finished) << run.complaints;
     const std::string& text = run.output;
     std::vector<std::string> pages;
@@ -176,7 +185,7 @@ TEST_F(PrintoutMenuTest, eachPdfReadsBackWithItsTextsOnA4) {
     const std::filesystem::path dictation = home() / "diktat.pdf";
     save("key_table", dictation);
     EXPECT_EQ(page_count(dictation), 1);
-    const std::string page = squeezed(pages_of(dictation).at(0));
+    const std::string page = squeezed(pages_of(dictation, Reading::AsLaidOut).at(0));
     for (const char* text : {"Art: Diktat (klassisches Diktat)", "Note Beschreibung Fehler",
                              "3 befriedigend 3,5 – 5,5", "6 ungenügend ab 16"}) {
         EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
