@@ -14,6 +14,11 @@
 #include "tests/update/update_log_lines.hpp"
 #include "update/https_fetch.hpp"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace zensomat {
 namespace {
 
@@ -33,6 +38,15 @@ struct TestServer {
 
 enum class Port { good, wrong_name, closed };
 enum class Trust { own_ca, foreign_ca, system_store };
+
+bool running_under_wine() {
+#ifdef _WIN32
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
+#endif
+}
 
 class UpdateOverHttps : public ::testing::Test {
 protected:
@@ -169,6 +183,12 @@ TEST_F(UpdateOverHttps, check_logsEachOutcomeAndShowsNoticeOnlyForOtherVersion) 
         {"plain http address", plain_http, {}, std::nullopt, CURLE_UNSUPPORTED_PROTOCOL},
     };
     for (const auto& c : cases) {
+        if (c.options.ca_bundle.empty() && running_under_wine()) {
+            // Wine's Schannel takes any certificate when it is to judge by the system's
+            // trust store; the same fetch fails on Windows and with Linux's curl.
+            std::printf("skipped under Wine: %s\n", c.name);
+            continue;
+        }
         std::filesystem::remove(update_log::file());
         std::optional<UpdateData> notice;
         run_update_check(c.options, [&](const UpdateData& data) { notice = data; });
