@@ -162,6 +162,12 @@ def main():
             try:
                 check(display, prefix, wine_run, program, version, apps)
                 return 0
+            except (AssertionError, RuntimeError, subprocess.TimeoutExpired):
+                # What the program said before it ended tells why.
+                for app in apps:
+                    if app.poll() is not None:
+                        sys.stdout.write(app.stdout.read().decode(errors="replace"))
+                raise
             finally:
                 end_programs(apps)
                 subprocess.run([wine_run, "wineserver", "-k"], capture_output=True,
