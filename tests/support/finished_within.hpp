@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
@@ -29,6 +30,20 @@ auto finished_within(std::chrono::milliseconds limit, Action action)
         return std::nullopt;
     }
     return result.get();
+}
+
+// Whether `file` is there within `limit`: for a mark that another program leaves when it is
+// done, which a test cannot wait for otherwise. Bounded, so that a broken program fails
+// the test instead of hanging it.
+inline bool appears_within(std::chrono::milliseconds limit, const std::filesystem::path& file) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!std::filesystem::exists(file)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 }  // namespace zensomat::test

@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "common/platform.hpp"
+#include "tests/support/finished_within.hpp"
 #include "tests/support/temp_home.hpp"
 
 #ifdef _WIN32
@@ -55,14 +55,7 @@ bool run_in_host_shell(const std::string& script, const std::filesystem::path& d
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(done)) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return appears_within(std::chrono::seconds(60), done);
 }
 #else
 std::string host_path(const std::filesystem::path& path) { return path.string(); }

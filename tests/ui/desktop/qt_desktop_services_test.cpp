@@ -15,6 +15,7 @@
 
 #include "common/errors.hpp"
 #include "common/platform.hpp"
+#include "tests/support/finished_within.hpp"
 #include "tests/support/temp_home.hpp"
 #include "ui/desktop/qt_desktop_services.hpp"
 
@@ -64,17 +65,9 @@ protected:
     }
     void TearDown() override { qputenv("PATH", saved_path_); }
 
-    // Polls for a file the fake opener writes; bounded, so a broken opener fails the
-    // test instead of hanging it.
+    // The fake opener leaves marks; a broken one fails the test instead of hanging it.
     static bool appears(const std::filesystem::path& file) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!std::filesystem::exists(file)) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return appears_within(std::chrono::seconds(30), file);
     }
 
     const std::filesystem::path bin_ = home() / "bin";
