@@ -378,15 +378,40 @@ void truncate_file(const std::filesystem::path& path, std::uintmax_t size,
 #endif
 }
 
+#ifdef _WIN32
+namespace {
+
+bool is_sharing_failure(DWORD reason) {
+    return reason == ERROR_SHARING_VIOLATION || reason == ERROR_LOCK_VIOLATION;
+}
+
+// Windows refuses to replace a file that another program holds open with "access denied",
+// the same answer as for a file the teacher may not change. Asking for the right to delete
+// it, with every kind of sharing offered, tells the two apart.
+bool is_held_open_elsewhere(const std::filesystem::path& file) {
+    const HANDLE handle =
+        CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return is_sharing_failure(GetLastError());
+}
+
+}  // namespace
+#endif
+
 void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
                   std::error_code& error) {
 #ifdef _WIN32
     if (!MoveFileExW(from.c_str(), to.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD reason = GetLastError();
-        error = reason == ERROR_SHARING_VIOLATION || reason == ERROR_LOCK_VIOLATION
-                    ? file_in_use_error()
-                    : std::error_code(static_cast<int>(reason), std::system_category());
+        const bool in_use = is_sharing_failure(reason) ||
+                            (reason == ERROR_ACCESS_DENIED && is_held_open_elsewhere(to));
+        error = in_use ? file_in_use_error()
+                       : std::error_code(static_cast<int>(reason), std::system_category());
         return;
     }
     error.clear();
@@ -463,7 +488,7 @@ bool remove_unclaimed(const std::filesystem::path& path) {
 bool last_failure_was_file_in_use() {
 #ifdef _WIN32
     // The C runtime keeps the system's own reason beside errno.
-    return _doserrno == ERROR_SHARING_VIOLATION || _doserrno == ERROR_LOCK_VIOLATION;
+    return is_sharing_failure(_doserrno);
 #else
     return false;
 #endif

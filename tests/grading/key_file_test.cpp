@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <utility>
+#include <vector>
 #include <limits>
 
 #include "common/errors.hpp"
@@ -11,6 +15,9 @@
 #include "grading/json_key_file.hpp"
 #include "grading/percentage_key_file.hpp"
 #include "tests/support/temp_home.hpp"
+#ifdef _WIN32
+#include "tests/support/held_open.hpp"
+#endif
 
 namespace zensomat {
 namespace {
@@ -99,6 +106,40 @@ TEST(PercentageKeyFile, saveFailureReachesTheCallerAndKeepsTheFile) {
     EXPECT_THROW(save_percentage_key(default_percentage_key()), Error);
     EXPECT_EQ(test::read_file(percentage_key_file()), "keep");
 }
+
+#ifdef _WIN32
+// A key file that another program holds open without sharing cannot be replaced: the
+// message says so, and the old key stays whole until the teacher closes it there.
+TEST(KeyFiles, aKeyFileHeldOpenByAnotherProgramKeepsItsKeyAndTheMessageSaysToCloseIt) {
+    const std::vector<std::pair<std::filesystem::path, std::function<void()>>> keys = {
+        {percentage_key_file(), [] { save_percentage_key(default_percentage_key()); }},
+        {error_limits_file(), [] { save_error_limits(default_error_limits()); }},
+    };
+    for (const auto& [file, save] : keys) {
+        test::write_file(file, "keep");
+        test::HeldOpen other_program(file);
+        try {
+            save();
+            ADD_FAILURE() << path_to_utf8(file) << " was replaced while another program held it";
+        } catch (const Error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(path_to_utf8(file)), std::string::npos) << message;
+            EXPECT_NE(message.find("sie ist in einem anderen Programm geöffnet. Bitte die Datei "
+                                   "dort schließen und dann noch einmal versuchen."),
+                      std::string::npos)
+                << message;
+        }
+        other_program.release();
+        EXPECT_EQ(test::read_file(file), "keep");
+        save();
+        EXPECT_NE(test::read_file(file), "keep");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config_dir()),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "a temporary file was left behind";
+}
+#endif
 
 TEST(DictationKeyFile, defaultLimitsAreSavedByteForByte) {
     save_error_limits(default_error_limits());

@@ -15,6 +15,9 @@
 #include "support/recording_canvas.hpp"
 #include "tests/overview/log_fixtures.hpp"
 #include "tests/support/temp_home.hpp"
+#ifdef _WIN32
+#include "tests/support/held_open.hpp"
+#endif
 
 namespace zensomat {
 namespace {
@@ -150,6 +153,39 @@ TEST_F(OverviewExport, csvWriteFails_keepsBothEarlierFiles) {
                                       "noten_export.csv"}));
     EXPECT_EQ(file_names_in(test::pdf_folder()), std::set<std::string>{"gesamt_export.pdf"});
 }
+
+#ifdef _WIN32
+// Excel shows gesamt_export.csv, a PDF reader gesamt_export.pdf, each holding it open
+// without sharing: that file keeps its earlier content, the message says to close it
+// there, and no temporary file is left behind.
+TEST_F(OverviewExport, aFileHeldOpenByAnotherProgramKeepsItsContentAndTheMessageSaysToCloseIt) {
+    test::write_sample_class_logs();
+    for (const std::filesystem::path& held : {csv(), pdf()}) {
+        test::write_file(csv(), "alte CSV");
+        test::write_file(pdf(), "altes PDF");
+        test::HeldOpen other_program(held);
+        try {
+            run();
+            ADD_FAILURE() << path_to_utf8(held) << " was replaced while another program held it";
+        } catch (const Error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(path_to_utf8(held)), std::string::npos) << message;
+            EXPECT_NE(message.find("sie ist in einem anderen Programm geöffnet. Bitte die Datei "
+                                   "dort schließen und dann noch einmal versuchen."),
+                      std::string::npos)
+                << message;
+        }
+        other_program.release();
+        EXPECT_EQ(test::read_file(held), held == csv() ? "alte CSV" : "altes PDF");
+        EXPECT_EQ(file_names_in(test::csv_folder()),
+                  (std::set<std::string>{"diktat_export.csv", "gesamt_export.csv",
+                                          "noten_export.csv"}));
+        EXPECT_EQ(file_names_in(test::pdf_folder()), std::set<std::string>{"gesamt_export.pdf"});
+    }
+    EXPECT_EQ(run().result, OverviewOutcome::Result::Written);
+    EXPECT_EQ(test::read_file(pdf()), "recorded report with 1 pages");
+}
+#endif
 
 TEST_F(OverviewExport, pdfFolderBlocked_failsAfterTheCsv) {
     test::write_sample_class_logs();

@@ -15,6 +15,9 @@
 #include "storage/settings.hpp"
 #include "tests/storage/result_log_test.hpp"
 #include "tests/support/finished_within.hpp"
+#ifdef _WIN32
+#include "tests/support/held_open.hpp"
+#endif
 #include "tests/support/special_files.hpp"
 #include "tests/support/temp_home.hpp"
 
@@ -163,6 +166,56 @@ TEST_F(ResultLogs, writeFailuresReachTheCallerAndLeaveNoPartialRow) {
     test::write_file(test::home() / "blocker", "x");
     settings = Settings(path_to_utf8(test::home() / "blocker"), path_to_utf8(csv_dir()));
     EXPECT_THROW(append_dictation_row(settings, {"A", "B", "C", 1.0, "6", "u"}), Error);
+}
+
+#ifdef _WIN32
+// Excel holds a CSV it shows open without sharing it. The row cannot go in then; the
+// message names the log and says what to do, and once the teacher has closed it there the
+// next row goes in after the old ones.
+TEST_F(ResultLogs, aLogHeldOpenByAnotherProgramIsLeftAsItWasAndTheMessageSaysToCloseIt) {
+    append_points_row(settings, {"Anna", "Mathe", 40.0, "2-", "gut (2-)"});
+    const std::string before = test::read_file(points_log());
+    test::HeldOpen excel(points_log());
+    try {
+        append_points_row(settings, {"Ben", "Mathe", 20.0, "4", "ausreichend (4)"});
+        ADD_FAILURE() << "the row went into a log that another program holds";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Die Datei „" + path_to_utf8(points_log()) +
+                      "“ kann nicht geöffnet werden: sie ist in einem anderen Programm "
+                      "geöffnet. Bitte die Datei dort schließen und dann noch einmal versuchen.");
+    }
+    excel.release();
+    EXPECT_EQ(test::read_file(points_log()), before);
+
+    append_points_row(settings, {"Ben", "Mathe", 20.0, "4", "ausreichend (4)"});
+    EXPECT_EQ(test::read_file(points_log()),
+              before + "07.03.2025 14:05;Ben;Mathe;20.0;4;ausreichend (4)\r\n");
+}
+#endif
+
+// Result folders named in the teacher's language or another script, and one so deep that
+// its logs lie beyond Windows' old limit of 260 characters: every row is found again.
+TEST_F(ResultLogs, foldersNamedInAnyScriptOrDeeperThanTheOldPathLimitHoldTheirLogs) {
+    const std::filesystem::path long_tail = path_from_utf8(
+        "Schuljahr 2026-27 – Deutsch, Mathematik und Sachunterricht/" + std::string(90, 'x') +
+        "/" + std::string(90, 'y') + "/Klasse 7ä");
+    for (const std::filesystem::path& folder :
+         {test::home() / path_from_utf8("Klasse 7ä"),
+          test::home() / path_from_utf8("Τμήμα Β΄ – Ελληνικά"), test::home() / long_tail}) {
+        const Settings here(path_to_utf8(folder), path_to_utf8(folder));
+        append_points_row(here, {"Jürgen Öztürk", "Mathe", 40.0, "2-", "gut (2-)"});
+        append_dictation_row(here, {"Ελένη", "Frühling", "Hördiktat", 2.5, "2-", "gut (2-)"});
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / "noten_export.csv"))
+            << path_to_utf8(folder);
+        const std::vector<ResultRow> points = read_points_log(here);
+        const std::vector<ResultRow> dictation = read_dictation_log(here);
+        ASSERT_EQ(points.size(), 1u) << path_to_utf8(folder);
+        ASSERT_EQ(dictation.size(), 1u) << path_to_utf8(folder);
+        EXPECT_EQ(points[0].name, "Jürgen Öztürk");
+        EXPECT_EQ(dictation[0].name, "Ελένη");
+    }
+    EXPECT_GT(path_to_utf8(test::home() / long_tail / "noten_export.csv").size(), 260u);
 }
 
 }  // namespace
