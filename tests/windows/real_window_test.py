@@ -146,6 +146,16 @@ def check(display, prefix, wine_run, program, version, apps):
         raise AssertionError(f"the program ended with {code}")
 
 
+def end_wine(prefix):
+    """Ends every program of the Wine prefix, Wine's own services with them. They inherited
+    the output of the program that started them, which cannot be read to its end before."""
+    server = next((path for path in ("/usr/lib/wine/wineserver", shutil.which("wineserver"))
+                   if path and os.path.exists(path)), None)
+    if server:
+        subprocess.run([server, "-k"], env=dict(os.environ, WINEPREFIX=prefix),
+                       capture_output=True, timeout=60)
+
+
 def main():
     wine_run, program = (os.path.abspath(path) for path in sys.argv[1:3])
     version = sys.argv[3]
@@ -169,9 +179,8 @@ def main():
                         sys.stdout.write(app.stdout.read().decode(errors="replace"))
                 raise
             finally:
+                end_wine(prefix)
                 end_programs(apps)
-                subprocess.run([wine_run, "wineserver", "-k"], capture_output=True,
-                               env=dict(os.environ, WINEPREFIX=prefix))
                 shutil.rmtree(prefix, ignore_errors=True)
     except (AssertionError, RuntimeError, subprocess.TimeoutExpired) as failure:
         print(f"FAILED: {failure}")
