@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.hpp"
 #include "common/errors.hpp"
 #include "common/file_io.hpp"
 #include "common/platform.hpp"
@@ -191,6 +193,31 @@ TEST_F(ResultLogs, aLogHeldOpenByAnotherProgramIsLeftAsItWasAndTheMessageSaysToC
     append_points_row(settings, {"Ben", "Mathe", 20.0, "4", "ausreichend (4)"});
     EXPECT_EQ(test::read_file(points_log()),
               before + "07.03.2025 14:05;Ben;Mathe;20.0;4;ausreichend (4)\r\n");
+}
+
+// A result folder on the school's server, named by its network path (\\server\share\…):
+// the logs are made, appended to and read there, and a file there is replaced whole.
+TEST_F(ResultLogs, aFolderOnANetworkShareHoldsItsLogs) {
+    const char* share = std::getenv("ZENSOMAT_TEST_SHARE");
+    if (share == nullptr || *share == '\0') {
+        GTEST_SKIP() << "no network share to write to (ZENSOMAT_TEST_SHARE)";
+    }
+    // Tests that run at once each take a folder of their own on the share.
+    const std::filesystem::path folder =
+        path_from_utf8(share) /
+        path_from_utf8("Klasse 7ä " + path_to_utf8(test::home().filename()));
+    const Settings here(path_to_utf8(folder), path_to_utf8(folder));
+    append_points_row(here, {"Jürgen Öztürk", "Mathe", 40.0, "2-", "gut (2-)"});
+    append_points_row(here, {"Ελένη", "Mathe", 20.0, "4", "ausreichend (4)"});
+    const std::vector<ResultRow> rows = read_points_log(here);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].name, "Ελένη");
+
+    write_file_atomically(folder / "gesamt_export.csv", "alt");
+    write_file_atomically(folder / "gesamt_export.csv", "neu");
+    EXPECT_EQ(test::read_file(folder / "gesamt_export.csv"), "neu");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 #endif
 
