@@ -173,6 +173,13 @@ class X:
             return False
         return attributes.map_state == IS_VIEWABLE
 
+    def size(self, window):
+        """(width, height) of the window, or None when it is gone."""
+        attributes = XWindowAttributes()
+        if not self.lib.XGetWindowAttributes(self.display, window, ctypes.byref(attributes)):
+            return None
+        return attributes.width, attributes.height
+
     def find_viewable(self, title):
         pending = [self.root]
         while pending:

@@ -107,6 +107,11 @@ def check(display, prefix, wine_run, program, version, apps):
     title = f"{APP_NAME}  –  v{version}"
     window = wait_for("main window", 60, lambda: x.find_viewable(title), app)
     print(f"splash after {splash_seen:.1f} s, main window after {time.monotonic() - started:.1f} s")
+    # Texts drawn with a face that has no letters come out as rows of boxes, each wider
+    # than the letter it stands for: the window grew from about 560 to 950 pixels.
+    width, _ = x.size(window)
+    if width > 800:
+        raise AssertionError(f"the main window is {width} pixels wide: are its texts drawn?")
 
     config = os.path.join(profile, ".zensomat", "config.ini")
     wait_for("config.ini in the profile folder", 10, lambda: os.path.exists(config), app)
