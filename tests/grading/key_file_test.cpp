@@ -118,17 +118,9 @@ TEST(KeyFiles, aKeyFileHeldOpenByAnotherProgramKeepsItsKeyAndTheMessageSaysToClo
     for (const auto& [file, save] : keys) {
         test::write_file(file, "keep");
         test::HeldOpen other_program(file);
-        try {
-            save();
-            ADD_FAILURE() << path_to_utf8(file) << " was replaced while another program held it";
-        } catch (const Error& error) {
-            const std::string message = error.what();
-            EXPECT_NE(message.find(path_to_utf8(file)), std::string::npos) << message;
-            EXPECT_NE(message.find("sie ist in einem anderen Programm geöffnet. Bitte die Datei "
-                                   "dort schließen und dann noch einmal versuchen."),
-                      std::string::npos)
-                << message;
-        }
+        const std::string message = test::error_text_of(save);
+        EXPECT_NE(message.find(path_to_utf8(file)), std::string::npos) << message;
+        EXPECT_NE(message.find(test::HELD_OPEN_ADVICE), std::string::npos) << message;
         other_program.release();
         EXPECT_EQ(test::read_file(file), "keep");
         save();

@@ -164,17 +164,9 @@ TEST_F(OverviewExport, aFileHeldOpenByAnotherProgramKeepsItsContentAndTheMessage
         test::write_file(csv(), "alte CSV");
         test::write_file(pdf(), "altes PDF");
         test::HeldOpen other_program(held);
-        try {
-            run();
-            ADD_FAILURE() << path_to_utf8(held) << " was replaced while another program held it";
-        } catch (const Error& error) {
-            const std::string message = error.what();
-            EXPECT_NE(message.find(path_to_utf8(held)), std::string::npos) << message;
-            EXPECT_NE(message.find("sie ist in einem anderen Programm geöffnet. Bitte die Datei "
-                                   "dort schließen und dann noch einmal versuchen."),
-                      std::string::npos)
-                << message;
-        }
+        const std::string message = test::error_text_of([&] { run(); });
+        EXPECT_NE(message.find(path_to_utf8(held)), std::string::npos) << message;
+        EXPECT_NE(message.find(test::HELD_OPEN_ADVICE), std::string::npos) << message;
         other_program.release();
         EXPECT_EQ(test::read_file(held), held == csv() ? "alte CSV" : "altes PDF");
         EXPECT_EQ(file_names_in(test::csv_folder()),

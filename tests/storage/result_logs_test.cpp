@@ -178,15 +178,11 @@ TEST_F(ResultLogs, aLogHeldOpenByAnotherProgramIsLeftAsItWasAndTheMessageSaysToC
     append_points_row(settings, {"Anna", "Mathe", 40.0, "2-", "gut (2-)"});
     const std::string before = test::read_file(points_log());
     test::HeldOpen excel(points_log());
-    try {
-        append_points_row(settings, {"Ben", "Mathe", 20.0, "4", "ausreichend (4)"});
-        ADD_FAILURE() << "the row went into a log that another program holds";
-    } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Die Datei „" + path_to_utf8(points_log()) +
-                      "“ kann nicht geöffnet werden: sie ist in einem anderen Programm "
-                      "geöffnet. Bitte die Datei dort schließen und dann noch einmal versuchen.");
-    }
+    EXPECT_EQ(test::error_text_of([&] {
+                  append_points_row(settings, {"Ben", "Mathe", 20.0, "4", "ausreichend (4)"});
+              }),
+              "Die Datei „" + path_to_utf8(points_log()) + "“ kann nicht geöffnet werden: " +
+                  test::HELD_OPEN_ADVICE);
     excel.release();
     EXPECT_EQ(test::read_file(points_log()), before);
 

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "common/errors.hpp"
+
 namespace zensomat::test {
 
 HeldOpen::HeldOpen(const std::filesystem::path& file) {
@@ -24,6 +26,15 @@ void HeldOpen::release() {
         CloseHandle(static_cast<HANDLE>(handle_));
         handle_ = nullptr;
     }
+}
+
+std::string error_text_of(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return {};
 }
 
 }  // namespace zensomat::test

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace zensomat::test {
 
@@ -20,5 +22,13 @@ public:
 private:
     void* handle_ = nullptr;
 };
+
+// What the program's message says of a file that another program holds open.
+inline const std::string HELD_OPEN_ADVICE =
+    "sie ist in einem anderen Programm geöffnet. Bitte die Datei dort schließen und dann noch "
+    "einmal versuchen.";
+
+// The text of the Error that `action` throws; empty when it throws none.
+std::string error_text_of(const std::function<void()>& action);
 
 }  // namespace zensomat::test

@@ -10,16 +10,12 @@ Exit code 77 tells CTest that the test could not run here (no Xvfb or no Wine)."
 
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "scripts"))
-from x11_windows import X, own_xvfb, end_programs  # noqa: E402
-from real_window_test import SKIP, USER, end_wine, wait_for  # noqa: E402
+from wine_test import USER, end_wine, run_in_fresh_prefix, wait_for
+from x11_windows import X  # in scripts/, which wine_test puts on the path
 
 FILE_TYPE = "Zensomat.Klassenarbeit"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zensomat"
@@ -138,7 +134,7 @@ def step(text):
     print(f"{time.strftime('%H:%M:%S')} {text}", flush=True)
 
 
-def check(display, prefix, wine_run, setup, version, apps):
+def check(display, prefix, apps, wine_run, setup, version):
     # Wine links the profile's Documents and Desktop to the home folder of this machine's
     # user: a home of the prefix's own keeps the test's files out of it.
     home = os.path.join(prefix, "unix-home")
@@ -241,29 +237,7 @@ def check(display, prefix, wine_run, setup, version, apps):
 
 def main():
     wine_run, setup = (os.path.abspath(path) for path in sys.argv[1:3])
-    version = sys.argv[3]
-    if not os.path.exists("/usr/lib/wine/wine64") and not shutil.which("wine64"):
-        print("Wine is not installed; skipping")
-        return SKIP
-    try:
-        with own_xvfb() as display:
-            if display is None:
-                print("Xvfb is not installed; skipping")
-                return SKIP
-            prefix = tempfile.mkdtemp(prefix="zensomat-wine-")
-            apps = []
-            try:
-                check(display, prefix, wine_run, setup, version, apps)
-                return 0
-            finally:
-                # Wine's own services inherited the output of the program that started
-                # them: they must end before that output can be read to its end.
-                end_wine(prefix)
-                end_programs(apps)
-                shutil.rmtree(prefix, ignore_errors=True)
-    except (AssertionError, RuntimeError, subprocess.TimeoutExpired) as failure:
-        print(f"FAILED: {failure}")
-        return 1
+    return run_in_fresh_prefix(check, wine_run, setup, sys.argv[3])
 
 
 if __name__ == "__main__":

@@ -12,19 +12,14 @@ Exit code 77 tells CTest that the test could not run here (no Xvfb or no Wine)."
 
 import ctypes
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "scripts"))
-from x11_windows import X, own_xvfb, end_programs  # noqa: E402
+from wine_test import USER, run_in_fresh_prefix, wait_for
+from x11_windows import X  # in scripts/, which wine_test puts on the path
 
-SKIP = 77
 APP_NAME = "Zensomat - Kreidora"
-USER = "Jürgen Öztürk"
 
 
 class Keyboard:
@@ -73,19 +68,7 @@ class Keyboard:
             self.press(names.get(character, character.lower()), shift=character.isupper())
 
 
-def wait_for(description, limit, condition, app):
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        result = condition()
-        if result:
-            return result
-        if app is not None and app.poll() is not None:
-            raise AssertionError(f"the program ended with {app.returncode} before {description}")
-        time.sleep(0.2)
-    raise AssertionError(f"no {description} within {limit} s")
-
-
-def check(display, prefix, wine_run, program, version, apps):
+def check(display, prefix, apps, wine_run, program, version):
     # The packaged program folder alone, without the build's search path.
     environment = dict(os.environ, DISPLAY=display, WINEPREFIX=prefix, USER=USER,
                        ZENSOMAT_WINE_PLAIN="1")
@@ -151,45 +134,9 @@ def check(display, prefix, wine_run, program, version, apps):
         raise AssertionError(f"the program ended with {code}")
 
 
-def end_wine(prefix):
-    """Ends every program of the Wine prefix, Wine's own services with them. They inherited
-    the output of the program that started them, which cannot be read to its end before."""
-    server = next((path for path in ("/usr/lib/wine/wineserver", shutil.which("wineserver"))
-                   if path and os.path.exists(path)), None)
-    if server:
-        subprocess.run([server, "-k"], env=dict(os.environ, WINEPREFIX=prefix),
-                       capture_output=True, timeout=60)
-
-
 def main():
     wine_run, program = (os.path.abspath(path) for path in sys.argv[1:3])
-    version = sys.argv[3]
-    if not os.path.exists("/usr/lib/wine/wine64") and not shutil.which("wine64"):
-        print("Wine is not installed; skipping")
-        return SKIP
-    try:
-        with own_xvfb() as display:
-            if display is None:
-                print("Xvfb is not installed; skipping")
-                return SKIP
-            prefix = tempfile.mkdtemp(prefix="zensomat-wine-")
-            apps = []
-            try:
-                check(display, prefix, wine_run, program, version, apps)
-                return 0
-            except (AssertionError, RuntimeError, subprocess.TimeoutExpired):
-                # What the program said before it ended tells why.
-                for app in apps:
-                    if app.poll() is not None:
-                        sys.stdout.write(app.stdout.read().decode(errors="replace"))
-                raise
-            finally:
-                end_wine(prefix)
-                end_programs(apps)
-                shutil.rmtree(prefix, ignore_errors=True)
-    except (AssertionError, RuntimeError, subprocess.TimeoutExpired) as failure:
-        print(f"FAILED: {failure}")
-        return 1
+    return run_in_fresh_prefix(check, wine_run, program, sys.argv[3])
 
 
 if __name__ == "__main__":
