@@ -57,20 +57,18 @@ SplashWindow::SplashWindow(QWidget* root, std::function<void()> start_app)
     setAutoFillBackground(true);
 
     // A helper thread resamples the logo while the window goes on screen; the decoding
-    // stays here (see resampled_logo).
-    std::exception_ptr unreadable;
-    QImage logo;
+    // stays here (see resampled_logo). A logo that cannot be read reaches the painting
+    // as the failure it is.
     try {
-        logo = load_logo();
+        logo_image_ = std::async(std::launch::async,
+                                 [logo = load_logo(), ratio = devicePixelRatio()] {
+                                     return resampled_logo(logo, 150, ratio);
+                                 });
     } catch (const Error&) {
-        unreadable = std::current_exception();
+        std::promise<QImage> unreadable;
+        unreadable.set_exception(std::current_exception());
+        logo_image_ = unreadable.get_future();
     }
-    logo_image_ = std::async(std::launch::async, [logo, unreadable, ratio = devicePixelRatio()] {
-        if (unreadable) {
-            std::rethrow_exception(unreadable);
-        }
-        return resampled_logo(logo, 150, ratio);
-    });
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // Integer division truncates toward zero, also for screens narrower than the window.
